@@ -1,0 +1,39 @@
+# Larder: a front for CMake + Ninja. Every target first installs what is
+# missing (scripts/bootstrap).
+JOBS ?= $(shell nproc)
+
+.PHONY: all bootstrap build run test test-unit test-terminal bench format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF >/dev/null
+	@cmake --build build -j $(JOBS)
+
+# Opens the sample cookbook in the reader.
+run: build
+	@cd build/sample && ../bin/larder
+
+.PHONY: build-test
+build-test: bootstrap
+	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON >/dev/null
+	@cmake --build build-test -j $(JOBS)
+
+# Every unit and scenario test, then the tests in a real terminal.
+test: build-test
+	@cd build-test && ctest --output-on-failure -j $(JOBS)
+	@tests/terminal/run build-test
+
+bench: bootstrap
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_BENCHMARKS=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@bench/run build-bench
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-test build-bench

@@ -1,0 +1,53 @@
+#pragma once
+// What a platform provides to the console: a place to show the screen
+// model, keys, clocks, a speaker, a printer spooler and files. There are two
+// back ends: the terminal (ncursesw, SDL2 audio, lp) and a headless one for
+// tests (scripted keys, a virtual clock, captured printouts and tones).
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "console/files.h"
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace larder {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Brings the display up to date with the model (only what changed).
+  virtual void present(const Screen& screen) = 0;
+
+  // The next key. Blocks until one arrives or the deadline passes (then
+  // empty); with no deadline it waits for a key; a deadline already past
+  // only looks. Must never spin.
+  virtual std::optional<Key> readKey(std::optional<TimePoint> deadline) = 0;
+  // Discards every key that has arrived and not been read.
+  virtual void discardKeys() = 0;
+
+  virtual TimePoint now() = 0;
+  virtual std::chrono::system_clock::time_point wallClock() = 0;
+  virtual void sleepUntil(TimePoint when) = 0;
+
+  // Starts a tone now; the console keeps tones from overlapping.
+  virtual void startTone(double hertz, std::chrono::duration<double> length) = 0;
+
+  virtual bool isMonochrome() = 0;
+
+  // One printout is one job: bytes are added, then the job is sent as a
+  // whole or dropped. Errors: 68 no printer, 24/25/27 device failures.
+  virtual void printerBeginJob() = 0;
+  virtual void printerWrite(std::string_view bytes) = 0;
+  virtual void printerEndJob() = 0;
+  virtual void printerCancelJob() = 0;
+
+  virtual FileSystem& files() = 0;
+};
+
+}  // namespace larder

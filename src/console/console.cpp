@@ -1,0 +1,260 @@
+#include "console/console.h"
+
+#include <ctime>
+#include <vector>
+
+#include "console/error.h"
+
+namespace larder {
+
+namespace {
+// The screen reaches the display at most this often during long work.
+constexpr auto kPresentInterval = std::chrono::milliseconds(16);
+constexpr double kTicksPerSecond = 18.2;
+}  // namespace
+
+struct Console::OpenFile {
+  enum class Mode { kRecords, kLinesIn, kLinesOut } mode;
+  std::unique_ptr<InputFile> input;
+  std::unique_ptr<OutputFile> output;
+  // Line input: the whole file is read at open; position is the next byte.
+  std::vector<std::uint8_t> bytes;
+  std::size_t position = 0;
+};
+
+Console::Console(Backend& backend) : backend_(backend) {}
+Console::~Console() = default;
+
+void Console::setTextMode() {
+  screen_.setColour(7, 0, 0);
+  screen_.clearScreen();
+}
+
+void Console::printText(std::string_view text) {
+  for (int bells = screen_.printText(text); bells > 0; --bells) beep();
+}
+
+void Console::printLine(std::string_view text) {
+  for (int bells = screen_.printLine(text); bells > 0; --bells) beep();
+}
+
+void Console::presentIfDue() {
+  TimePoint t = backend_.now();
+  if (t - lastPresent_ >= kPresentInterval) {
+    backend_.present(screen_);
+    lastPresent_ = t;
+  }
+}
+
+Key Console::pollKey() {
+  presentIfDue();
+  return backend_.readKey(backend_.now()).value_or(Key{});
+}
+
+Key Console::waitKey() {
+  backend_.present(screen_);
+  for (;;) {
+    if (auto k = backend_.readKey(std::nullopt)) {
+      lastPresent_ = backend_.now();
+      return *k;
+    }
+  }
+}
+
+std::string Console::waitKeys(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += waitKey();
+  return keys;
+}
+
+Key Console::waitKeyUntil(TimePoint deadline) {
+  backend_.present(screen_);
+  for (;;) {
+    if (auto k = backend_.readKey(deadline)) return *k;
+    if (backend_.now() >= deadline) return {};
+  }
+}
+
+void Console::flushKeyboard() { backend_.discardKeys(); }
+
+std::string Console::timeOfDay() {
+  auto t = std::chrono::system_clock::to_time_t(backend_.wallClock() +
+                                                std::chrono::milliseconds(500));
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+void Console::sleepUntil(TimePoint when) {
+  backend_.present(screen_);
+  backend_.sleepUntil(when);
+}
+
+void Console::tone(double hertz, double ticks) {
+  if (hertz < 37 || ticks < 0) throw BasicError(kIllegalFunctionCall);
+  if (backend_.now() < toneEnds_) sleepUntil(toneEnds_);
+  auto length = std::chrono::duration<double>(ticks / kTicksPerSecond);
+  backend_.startTone(hertz, length);
+  toneEnds_ = backend_.now() + std::chrono::duration_cast<Clock::duration>(length);
+}
+
+void Console::printerPut(std::string_view bytes) {
+  if (!printerJobOpen_) {
+    backend_.printerBeginJob();
+    printerJobOpen_ = true;
+    printerColumn_ = 0;
+  }
+  try {
+    backend_.printerWrite(bytes);
+  } catch (const BasicError&) {
+    printerCancelJob();
+    throw;
+  }
+}
+
+void Console::printerText(std::string_view text) {
+  // The device breaks a line after printerWidth characters.
+  std::string out;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      out += c;
+      printerColumn_ = 0;
+      continue;
+    }
+    if (printerColumn_ >= printerWidth_) {
+      out += "\r\n";
+      printerColumn_ = 0;
+    }
+    out += c;
+    ++printerColumn_;
+  }
+  printerPut(out);
+}
+
+void Console::printerLine(std::string_view text) {
+  printerText(text);
+  printerPut("\r\n");
+  printerColumn_ = 0;
+}
+
+void Console::printerEndJob() {
+  if (!printerJobOpen_) return;
+  printerJobOpen_ = false;
+  printerColumn_ = 0;
+  backend_.printerEndJob();
+}
+
+void Console::printerCancelJob() {
+  if (!printerJobOpen_) return;
+  printerJobOpen_ = false;
+  printerColumn_ = 0;
+  backend_.printerCancelJob();
+}
+
+Console::OpenFile& Console::file(int fileNumber) {
+  auto it = files_.find(fileNumber);
+  if (it == files_.end()) throw BasicError(kBadFileNumber);
+  return *it->second;
+}
+
+void Console::openRecords(int fileNumber, std::string_view name) {
+  if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
+  auto f = std::make_unique<OpenFile>();
+  f->mode = OpenFile::Mode::kRecords;
+  f->input = backend_.files().openInput(name);
+  files_[fileNumber] = std::move(f);
+}
+
+Record Console::readRecord(int fileNumber, long record) {
+  OpenFile& f = file(fileNumber);
+  if (f.mode != OpenFile::Mode::kRecords) throw BasicError(kBadFileMode);
+  if (record < 1) throw BasicError(kBadRecordNumber);
+  Record r{};
+  f.input->readAt(static_cast<std::int64_t>(record - 1) * kRecordLength, r);
+  return r;
+}
+
+std::int64_t Console::fileLength(int fileNumber) {
+  OpenFile& f = file(fileNumber);
+  if (f.output) throw BasicError(kBadFileMode);
+  if (f.mode == OpenFile::Mode::kLinesIn) return static_cast<std::int64_t>(f.bytes.size());
+  return f.input->length();
+}
+
+void Console::openLinesIn(int fileNumber, std::string_view name) {
+  if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
+  auto f = std::make_unique<OpenFile>();
+  f->mode = OpenFile::Mode::kLinesIn;
+  f->input = backend_.files().openInput(name);
+  // A document is read whole: the reader holds it in memory anyway.
+  std::int64_t length = f->input->length();
+  f->bytes.resize(static_cast<std::size_t>(length));
+  std::size_t got = f->input->readAt(0, f->bytes);
+  f->bytes.resize(got);
+  files_[fileNumber] = std::move(f);
+}
+
+std::string Console::readLine(int fileNumber) {
+  OpenFile& f = file(fileNumber);
+  if (f.mode != OpenFile::Mode::kLinesIn) throw BasicError(kBadFileMode);
+  if (endOfFile(fileNumber)) throw BasicError(kInputPastEnd);
+  std::string line;
+  while (f.position < f.bytes.size()) {
+    auto c = static_cast<char>(f.bytes[f.position++]);
+    if (c == '\n') break;
+    if (c == '\r' && f.position < f.bytes.size() && f.bytes[f.position] == '\n') {
+      ++f.position;
+      break;
+    }
+    line += c;
+  }
+  return line;
+}
+
+bool Console::endOfFile(int fileNumber) {
+  OpenFile& f = file(fileNumber);
+  if (f.mode != OpenFile::Mode::kLinesIn) throw BasicError(kBadFileMode);
+  // The end-of-file mark 26 ends a text file as the end of its bytes does.
+  return f.position >= f.bytes.size() || (f.bytes[f.position] == 26 &&
+                                          f.position + 1 == f.bytes.size());
+}
+
+void Console::openLinesOut(int fileNumber, std::string_view name) {
+  if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
+  auto f = std::make_unique<OpenFile>();
+  f->mode = OpenFile::Mode::kLinesOut;
+  f->output = backend_.files().createOutput(name);
+  files_[fileNumber] = std::move(f);
+}
+
+void Console::writeLine(int fileNumber, std::string_view text) {
+  OpenFile& f = file(fileNumber);
+  if (f.mode != OpenFile::Mode::kLinesOut) throw BasicError(kBadFileMode);
+  std::string bytes(text);
+  bytes += "\r\n";
+  f.output->write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void Console::closeFile(int fileNumber) {
+  auto it = files_.find(fileNumber);
+  if (it == files_.end()) return;
+  std::unique_ptr<OpenFile> f = std::move(it->second);
+  files_.erase(it);
+  if (f->mode == OpenFile::Mode::kLinesOut) {
+    const std::uint8_t endMark = 26;
+    f->output->write(std::span(&endMark, 1));
+    f->output->commit();
+  }
+}
+
+void Console::closeAll() {
+  while (!files_.empty()) closeFile(files_.begin()->first);
+}
+
+void Console::deleteFile(std::string_view name) { backend_.files().remove(name); }
+
+bool Console::fileExists(std::string_view name) { return backend_.files().exists(name); }
+
+}  // namespace larder

@@ -1,0 +1,123 @@
+#pragma once
+// The console services every other layer relies on: the PC's text screen
+// and keyboard, printer, clock, speaker and files, named as the reader names
+// them. The screen model changes first; the back end is told afterwards.
+// Failures throw BasicError; nothing returns an error code.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/screen.h"
+
+namespace larder {
+
+inline constexpr int kRecordLength = 128;
+using Record = std::array<std::uint8_t, kRecordLength>;
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Backend& backend() { return backend_; }
+
+  // --- Text screen
+  void setTextMode();
+  void hideKeyLine() {}  // the terminal has no function-key labels to hide
+  void clearScreen() { screen_.clearScreen(); }
+  void setColour(std::optional<int> fg, std::optional<int> bg = {},
+                 std::optional<int> border = {}) {
+    screen_.setColour(fg, bg, border);
+  }
+  void moveCursor(std::optional<int> row, std::optional<int> column = {}) {
+    screen_.moveCursor(row, column);
+  }
+  void showCursor(bool on) { screen_.showCursor(on); }
+  void printText(std::string_view text);
+  void printLine(std::string_view text);
+  std::uint8_t cellChar(int row, int column) const { return screen_.cellChar(row, column); }
+  std::uint8_t cellColour(int row, int column) const { return screen_.cellColour(row, column); }
+  int cursorRow() const { return screen_.cursorRow(); }
+  int cursorColumn() const { return screen_.cursorColumn(); }
+
+  // --- Keyboard
+  // The next waiting key, or an empty text; never waits.
+  Key pollKey();
+  // Blocks until a key arrives (the screen is shown first).
+  Key waitKey();
+  // Waits for n keys and returns them joined, without echo.
+  std::string waitKeys(int n);
+  // A key, or an empty text once the deadline has passed. Blocks meanwhile.
+  Key waitKeyUntil(TimePoint deadline);
+  void flushKeyboard();
+  bool isMonochrome() { return backend_.isMonochrome(); }
+
+  // --- Clock
+  TimePoint now() { return backend_.now(); }
+  std::string timeOfDay();
+  // Shows the screen and blocks until the time has come.
+  void sleepUntil(TimePoint when);
+
+  // --- Sound. 18.2 clock ticks a second.
+  // Starts a tone; one asked for while another sounds starts when that one
+  // ends, and the call returns once its own tone has started.
+  void tone(double hertz, double ticks);
+  void beep() { tone(800, 4); }
+
+  // --- Printer lpt1:. A printout is one job: the first byte starts it and
+  // printerEndJob sends it. A failure drops the job being assembled.
+  void printerWidth(int n) { printerWidth_ = n; }
+  int printerWidthNow() const { return printerWidth_; }
+  void printerText(std::string_view text);
+  void printerLine(std::string_view text);
+  void printerEndJob();
+  void printerCancelJob();
+
+  // --- Files, by file number (1 to 3 are used).
+  void openRecords(int fileNumber, std::string_view name);
+  // Record r counted from 1 into a zero-cleared buffer; below 1: error 63.
+  Record readRecord(int fileNumber, long record);
+  std::int64_t fileLength(int fileNumber);
+  void openLinesIn(int fileNumber, std::string_view name);
+  // The next line, ended by CR LF or a bare LF (not included); error 62 at the end.
+  std::string readLine(int fileNumber);
+  bool endOfFile(int fileNumber);
+  // A new file that replaces any old one of that name when it is closed.
+  void openLinesOut(int fileNumber, std::string_view name);
+  // Writes the text and CR LF.
+  void writeLine(int fileNumber, std::string_view text);
+  // Closing a line output file writes its end-of-file mark (26).
+  void closeFile(int fileNumber);
+  void closeAll();
+  void deleteFile(std::string_view name);
+  bool fileExists(std::string_view name);
+  bool isOpen(int fileNumber) const { return files_.contains(fileNumber); }
+
+ private:
+  struct OpenFile;
+  OpenFile& file(int fileNumber);
+  void presentIfDue();
+  void printerPut(std::string_view bytes);
+
+  Backend& backend_;
+  Screen screen_;
+  TimePoint lastPresent_{};
+  TimePoint toneEnds_{};
+  int printerWidth_ = 80;
+  int printerColumn_ = 0;
+  bool printerJobOpen_ = false;
+  std::map<int, std::unique_ptr<OpenFile>> files_;
+};
+
+}  // namespace larder

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::fputs("larder: the terminal is not ready yet\n", stderr);
+  return 2;
+}

@@ -1,0 +1,51 @@
+#include "reader/error_trap.h"
+
+#include <string>
+
+namespace larder {
+
+namespace {
+
+void blankRow25(Reader& reader, int blanks) {
+  reader.console.moveCursor(25, 1);
+  reader.console.printText(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+}  // namespace
+
+void showWriteProtectNotice(Reader& reader) {
+  blankRow25(reader, 79);
+  reader.console.moveCursor(25, 1);
+  reader.console.printText(
+      "   Please remove write protect tab from the disk.  Press any key to continue");
+  reader.console.waitKeys(1);
+  blankRow25(reader, 79);
+}
+
+std::string showPrinterNotice(Reader& reader) {
+  reader.console.setColour(reader.barForeground, reader.barBackground);
+  blankRow25(reader, 79);
+  reader.console.moveCursor(25, 1);
+  reader.console.printText(
+      "             Please ready the printer.  Press any key to continue.");
+  std::string key = reader.console.waitKeys(1);
+  blankRow25(reader, 78);
+  return key;
+}
+
+ProgramEnd fatalError(Reader& reader, const BasicError& error) {
+  if (error.number == kDiskWriteProtect) showWriteProtectNotice(reader);
+  if (isPrinterError(error.number)) showPrinterNotice(reader);
+  std::string report = errorText(error.number);
+  Console& con = reader.console;
+  if (con.cursorColumn() != 1) con.printLine("");
+  con.printLine(report);
+  try {
+    con.closeAll();
+  } catch (const BasicError&) {
+    // The program ends with the report of the first failure.
+  }
+  return ProgramEnd{1, report};
+}
+
+}  // namespace larder

@@ -1,0 +1,52 @@
+#pragma once
+// A reader on the headless console in a temporary folder, with pictures of
+// the screen for comparisons: one of characters (as UTF-8 glyphs) and one of
+// colour bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless/headless_backend.h"
+#include "reader/reader_state.h"
+
+namespace larder::testing {
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void write(std::string_view name, std::string_view bytes) const;
+  void write(std::string_view name, const std::vector<std::uint8_t>& bytes) const;
+  std::string read(std::string_view name) const;
+  bool exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Scenario {
+  Scenario();
+  TempDir dir;
+  HeadlessBackend backend;
+  Console console;
+  Reader reader;
+
+  // Row r as glyphs (code 0 shows as a blank), columns from..to.
+  std::string row(int r, int from = 1, int to = 80) const;
+  // Row r with trailing blanks removed.
+  std::string text(int r) const;
+  // Rows 1-25, one line each, trailing blanks removed.
+  std::string picture() const;
+  // The colour bytes of row r, two hex digits a cell, columns from..to.
+  std::string colours(int r, int from = 1, int to = 80) const;
+};
+
+}  // namespace larder::testing

@@ -1,0 +1,1 @@
+#include "bookwriter/book_writer.h"
