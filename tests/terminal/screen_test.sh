@@ -42,3 +42,37 @@ term_wait_text ready
   fail "mono blink: $(term_cell_sgr 7 1)"
 term_send q
 term_wait_exit >/dev/null
+term_tmux kill-server
+
+# An 8-colour terminal: the PC colours by their ANSI numbers, bright ones bold.
+rm -f "$TERM_DIR/status"
+term_start env TERM=xterm "$LARDER_BIN/console_demo"
+term_wait_text ready
+#     cell   PC colour              ANSI
+cases=("5 2  fg=4 bg=0"         # 1 blue on black
+       "5 5  fg=1 bg=0"         # 4 red
+       "5 7  fg=3 bg=0"         # 6 brown
+       "5 12 fg=6 bg=0 bold"    # 11 light cyan
+       "6 2  fg=7 bg=4 bold"    # white on blue
+       "6 5  fg=7 bg=1 bold")   # white on red
+for c in "${cases[@]}"; do
+  read -r row col want <<<"$c"
+  got=$(term_cell_sgr "$row" "$col")
+  [ "$got" = "$want" ] || fail "8 colours, cell $row,$col: $got, wanted $want"
+done
+term_send q
+term_wait_exit >/dev/null
+term_tmux kill-server
+
+# A terminal without colours is monochrome; a locale without UTF-8 gets
+# ASCII stand-ins for the glyphs.
+rm -f "$TERM_DIR/status"
+term_start env TERM=vt100 LC_ALL=C LANG=C "$LARDER_BIN/console_demo"
+term_wait_text ready
+[ "$(term_cell_sgr 6 8)" = "fg=default bg=default bold reverse" ] ||
+  fail "no colours: $(term_cell_sgr 6 8)"
+row3=$(term_row 3)
+[ "${#row3}" = 27 ] || fail "ASCII row 3 has ${#row3} characters: $row3"
+LC_ALL=C grep -q '[^ -~]' <<<"$row3" && fail "row 3 is not ASCII without UTF-8: $row3"
+term_send q
+term_wait_exit >/dev/null
