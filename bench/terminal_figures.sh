@@ -60,12 +60,11 @@ awk -v r="$row" -v s="$screen" 'BEGIN {
   printf "%-34s %d bytes (%.2f per changed character)\n", "whole new screen:", s, s / 1920 }'
 term_send q
 term_wait_exit >/dev/null
-term_tmux kill-server
+term_stop
 
 # The reader itself, waiting on the first screen of a book when there is one.
 book=$(ls -d "$here"/../books/*/ 2>/dev/null | while read -r d; do [ -e "$d/ISSUE" ] && echo "$d"; done | head -1)
 if [ -n "$book" ]; then
-  rm -f "$TERM_DIR/status"
   cp -r "$book"/. "$TERM_DIR"/
   term_start "$build/bin/larder"
   sleep 2

@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh"
 ending() {
   local name=$1 status=$2
   shift 2
-  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
   term_start "$LARDER_BIN/console_demo"
   term_wait_text ready
   [ "$(term_tmux display-message -p -t t '#{alternate_on}')" = 1 ] ||
@@ -18,7 +17,7 @@ ending() {
   got=$(term_wait_exit)
   [ "$got" = "$status" ] || fail "$name: exit status $got, wanted $status"
   term_check_restored
-  term_tmux kill-server
+  term_stop
 }
 
 send_quit() { term_send q; }
@@ -53,7 +52,7 @@ term_send b
 term_wait_text "98"
 term_send q
 term_wait_text "demo ended"
-term_send "stty -a > stty; echo done" Enter
-term_wait_text done
+term_send 'stty -a > stty; echo "modes ""saved"' Enter
+term_wait_text "modes saved"
 [ "$(term_tmux display-message -p -t t '#{alternate_on}')" = 0 ] || fail "after fg and quit: alternate screen"
 grep -qE '(^| )icanon( |$)' "$TERM_DIR/stty" || fail "after fg and quit: icanon off"

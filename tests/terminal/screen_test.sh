@@ -25,9 +25,8 @@ done
 [ "$(term_row 25)" = "ready" ] || fail "row 25: $(term_row 25)"
 term_send q
 term_wait_exit >/dev/null
-term_tmux kill-server
+term_stop
 
-rm -f "$TERM_DIR/status"
 term_start env NO_COLOR=1 "$LARDER_BIN/console_demo"
 term_wait_text ready
 # Light grey on blue: plain; bright white on blue: bold; grey on black
@@ -42,10 +41,9 @@ term_wait_text ready
   fail "mono blink: $(term_cell_sgr 7 1)"
 term_send q
 term_wait_exit >/dev/null
-term_tmux kill-server
+term_stop
 
 # An 8-colour terminal: the PC colours by their ANSI numbers, bright ones bold.
-rm -f "$TERM_DIR/status"
 term_start env TERM=xterm "$LARDER_BIN/console_demo"
 term_wait_text ready
 #     cell   PC colour              ANSI
@@ -62,11 +60,10 @@ for c in "${cases[@]}"; do
 done
 term_send q
 term_wait_exit >/dev/null
-term_tmux kill-server
+term_stop
 
 # A terminal without colours is monochrome; a locale without UTF-8 gets
 # ASCII stand-ins for the glyphs.
-rm -f "$TERM_DIR/status"
 term_start env TERM=vt100 LC_ALL=C LANG=C "$LARDER_BIN/console_demo"
 term_wait_text ready
 [ "$(term_cell_sgr 6 8)" = "fg=default bg=default bold reverse" ] ||
