@@ -92,14 +92,30 @@ TerminalBackend::TerminalBackend() {
   wakeRead_ = wake[0];
   wakeWrite_ = wake[1];
 
-  // Our handlers go in before curses starts, so curses installs none of its own.
+  // Our handlers go in before curses starts, so curses installs none of its
+  // own; until the leave bytes are known they restore the terminal modes.
+  terminal::setRestoreState(original_, "", -1);
   terminal::installSignalHandlers(wakeWrite_);
   gScreen = newterm(nullptr, stdout, stdin);
   if (gScreen == nullptr) {
+    terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
+    close(wakeRead_);
+    close(wakeWrite_);
     throw std::runtime_error("this terminal type is not known (TERM)");
   }
   active_ = true;
+  try {
+    takeOver();
+  } catch (...) {
+    restore();
+    close(wakeRead_);
+    close(wakeWrite_);
+    throw;
+  }
+}
+
+void TerminalBackend::takeOver() {
   cbreak();
   noecho();
   nonl();

@@ -65,6 +65,8 @@ class TerminalBackend : public Backend {
     short pair = 0;
   };
 
+  // Everything after curses has started: modes, colours, stderr, sound.
+  void takeOver();
   void setUpColours();
   Look look(std::uint8_t colourByte);
   short pairFor(int fg, int bg);
