@@ -1,8 +1,5 @@
 #include "commands.h"
 namespace larder::booktool {
-int runDump(const Args&) {
-  return 0;
-}
 int runSearch(const Args&) {
   return 0;
 }
