@@ -37,8 +37,9 @@ using Bytes = std::string;
 class BodyText {
  public:
   BodyText() = default;
-  BodyText(std::string_view text) : bytes_(text) {}  // NOLINT: plain text reads naturally
-  BodyText(const char* text) : bytes_(text) {}       // NOLINT
+  BodyText(std::string_view text) : bytes_(text) {}    // NOLINT: plain text reads naturally
+  BodyText(const char* text) : bytes_(text) {}         // NOLINT
+  BodyText(const std::string& text) : bytes_(text) {}  // NOLINT
 
   BodyText& text(std::string_view characters);
   BodyText& colour(std::uint8_t colourByte);
