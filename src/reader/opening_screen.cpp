@@ -3,10 +3,6 @@
 #include <stdexcept>
 
 namespace larder {
-void showOpeningScreen(Reader&) {
-  throw std::logic_error("showOpeningScreen: not built yet");
-}
-void openBook(Reader&) {
-  throw std::logic_error("openBook: not built yet");
-}
+void showOpeningScreen(Reader&) { throw std::logic_error("showOpeningScreen: not built yet"); }
+void openBook(Reader&) { throw std::logic_error("openBook: not built yet"); }
 }  // namespace larder

@@ -3,7 +3,5 @@
 #include <stdexcept>
 
 namespace larder {
-void waitSeconds(Reader&, int) {
-  throw std::logic_error("waitSeconds: not built yet");
-}
+void waitSeconds(Reader&, int) { throw std::logic_error("waitSeconds: not built yet"); }
 }  // namespace larder
