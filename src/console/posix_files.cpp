@@ -16,24 +16,33 @@ namespace larder {
 int errorForErrno(int err, bool writing) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return kFileNotFound;
-    case EROFS: return kDiskWriteProtect;
+    case ENOTDIR:
+      return kFileNotFound;
+    case EROFS:
+      return kDiskWriteProtect;
     case EACCES:
-    case EPERM: return writing ? kDiskWriteProtect : kPathFileAccessError;
+    case EPERM:
+      return writing ? kDiskWriteProtect : kPathFileAccessError;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+      return kDiskFull;
     case ENAMETOOLONG:
     case EISDIR:
-    case EINVAL: return kBadFileName;
+    case EINVAL:
+      return kBadFileName;
     case ENXIO:
-    case ENODEV: return kDiskNotReady;
-    default: return kDeviceIOError;
+    case ENODEV:
+      return kDiskNotReady;
+    default:
+      return kDeviceIOError;
   }
 }
 
 namespace {
 
-[[noreturn]] void fail(bool writing) { throw BasicError(errorForErrno(errno, writing)); }
+[[noreturn]] void fail(bool writing) {
+  throw BasicError(errorForErrno(errno, writing));
+}
 
 class PosixInput : public InputFile {
  public:

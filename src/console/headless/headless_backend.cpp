@@ -116,7 +116,8 @@ double HeadlessBackend::elapsedSeconds() const {
 }
 
 std::chrono::system_clock::time_point HeadlessBackend::wallClock() {
-  return wallStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
+  return wallStart_ +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
 }
 
 std::optional<Key> HeadlessBackend::readKey(std::optional<TimePoint> deadline) {
