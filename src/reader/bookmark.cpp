@@ -114,6 +114,7 @@ void quitReader(Reader& reader) {
   if (answer != "n" && answer != "N") writeBookmark(reader);
   con.setColour(7, 0);
   con.clearScreen();
+  con.closeAll();
   throw ProgramEnd{0, ""};
 }
 

@@ -21,13 +21,18 @@ void enterBook(Reader& reader, bool fromBeginning) {
 
 // A file used in the wrong mode: every file is closed and the bookmark
 // deleted, so the reader begins again from the first page. A bookmark that
-// a write-protected diskette keeps is passed over, not offered again.
-void prepareRestart(Console& console) {
-  console.closeAll();
+// a write-protected diskette keeps gets the notice, as at start, and is
+// passed over rather than offered again.
+void prepareRestart(Reader& reader) {
+  reader.console.closeAll();
   try {
-    console.deleteFile("BOOKMARK");
+    reader.console.deleteFile("BOOKMARK");
   } catch (const BasicError& error) {
-    if (error.number != kFileNotFound && error.number != kDiskWriteProtect) throw;
+    if (error.number == kDiskWriteProtect) {
+      showWriteProtectNotice(reader);
+    } else if (error.number != kFileNotFound) {
+      throw;
+    }
   }
 }
 
@@ -55,7 +60,7 @@ ProgramEnd runReader(Console& console) {
   for (;;) {
     try {
       if (restart) {
-        prepareRestart(console);
+        prepareRestart(reader);
         enterBook(reader, true);
       } else {
         startReader(reader);
