@@ -77,6 +77,58 @@ bool openTarget(Reader& reader) {
   throw endWithReport(reader, "STOP");
 }
 
+// What a command leaves to do: compare the page with the one before, wait
+// on for the next key, or draw the page whatever it is.
+enum class After { kCompare, kWaitOn, kDraw };
+
+After ordinaryCommand(Reader& reader, int code) {
+  switch (code) {
+    case ' ':
+      reader.currentPage = linkOrContents(reader, reader.nextPage);
+      break;
+    case ascii::kBackspace:
+    case ascii::kEsc:
+      reader.currentPage = linkOrContents(reader, reader.menuPage);
+      break;
+    case '*':
+      // The page stays as it is; the wait for a key goes on.
+      printScreenPage(reader);
+      return After::kWaitOn;
+    case ascii::kEnter:
+      if (reader.pageType != "I") return After::kWaitOn;
+      return openTarget(reader) ? After::kDraw : After::kCompare;
+  }
+  return After::kCompare;
+}
+
+After extendedCommand(Reader& reader, int scanCode) {
+  switch (scanCode) {
+    case scan::kPgDn:
+    case scan::kDown:
+    case scan::kF2:
+      reader.currentPage = linkOrContents(reader, reader.nextPage);
+      break;
+    case scan::kPgUp:
+    case scan::kUp:
+    case scan::kF1:
+      reader.currentPage = linkOrContents(reader, reader.previousPage);
+      break;
+    case scan::kLeft:
+    case scan::kF3:
+      reader.currentPage = linkOrContents(reader, reader.menuPage);
+      break;
+    case scan::kHome:
+    case scan::kF4:
+      reader.currentPage = reader.contentsPage;
+      break;
+    case scan::kEnd:
+      quitReader(reader);
+    default:
+      break;  // any other extended key does nothing
+  }
+  return After::kCompare;
+}
+
 void textPageKeys(Reader& reader) {
   for (;;) {
     readCommandKey(reader);
@@ -154,52 +206,12 @@ void readCommandKey(Reader& reader) {
       reader.currentPage = reader.hitPage;
     } else {
       reader.hitJustFound = false;
-      if (!extended) {
-        switch (reader.keyCode) {
-          case ' ':
-            reader.currentPage = linkOrContents(reader, reader.nextPage);
-            break;
-          case ascii::kBackspace:
-          case ascii::kEsc:
-            reader.currentPage = linkOrContents(reader, reader.menuPage);
-            break;
-          case '*':
-            // The page stays as it is; the wait for a key goes on.
-            printScreenPage(reader);
-            continue;
-          case ascii::kEnter:
-            if (reader.pageType != "I") continue;
-            if (openTarget(reader)) {
-              reader.keyOutcome = 1;
-              return;
-            }
-            break;
-        }
-      } else {
-        switch (reader.keyCode) {
-          case scan::kPgDn:
-          case scan::kDown:
-          case scan::kF2:
-            reader.currentPage = linkOrContents(reader, reader.nextPage);
-            break;
-          case scan::kPgUp:
-          case scan::kUp:
-          case scan::kF1:
-            reader.currentPage = linkOrContents(reader, reader.previousPage);
-            break;
-          case scan::kLeft:
-          case scan::kF3:
-            reader.currentPage = linkOrContents(reader, reader.menuPage);
-            break;
-          case scan::kHome:
-          case scan::kF4:
-            reader.currentPage = reader.contentsPage;
-            break;
-          case scan::kEnd:
-            quitReader(reader);
-          default:
-            break;  // any other extended key does nothing
-        }
+      After after = extended ? extendedCommand(reader, reader.keyCode)
+                             : ordinaryCommand(reader, reader.keyCode);
+      if (after == After::kWaitOn) continue;
+      if (after == After::kDraw) {
+        reader.keyOutcome = 1;
+        return;
       }
     }
     reader.keyOutcome = reader.currentPage != reader.pageBefore ? 1 : -1;
