@@ -104,7 +104,9 @@ TEST(FirstPageFaults, ReadOnlyMediumShowsTheNoticeThenOffersTheBookmark) {
   Scenario s;
   s.dir.write("BOOKMARK", " 57 \r\n\x1a");
   s.backend.faultyFiles().addFault({"BOOKMARK", FileOp::kRemove, kDiskWriteProtect});
-  s.backend.key(ordinaryKey('x')).key(ordinaryKey('r'));
+  // A key typed ahead dismisses the notice at once.
+  s.backend.typeAhead(ordinaryKey('x'));
+  s.backend.key(ordinaryKey('r'));
   EXPECT_FALSE(chooseFirstPage(s.reader));
   EXPECT_EQ(s.reader.currentPage, 57);
   EXPECT_TRUE(s.dir.exists("BOOKMARK"));
