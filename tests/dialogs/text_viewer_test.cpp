@@ -115,6 +115,10 @@ struct WalkCase {
   int docTop;  // where the window ends up
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class ViewerWalk : public Viewer, public ::testing::WithParamInterface<WalkCase> {};
 
 TEST_P(ViewerWalk, KeysMoveTheWindowAndItShowsTheLinesFromItsTop) {
