@@ -157,9 +157,10 @@ TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintou
     for (int i = 1; i <= 60; ++i) t.reader.docLines.push_back("L" + std::to_string(i));
     t.reader.docLineCount = 60;
     t.reader.printerLineCount = 3;
-    // Fails part way through the twelfth document line, then once more as
+    // Fails between the twelfth line's text and its line end (5 margin
+    // lines, "L1" to "L9", "L10" and "L11", "L12"), then once more while
     // the printout is sent again.
-    t.backend.failPrinter(error, /*afterBytes=*/5 * 2 + 11 * 5 + 2, /*times=*/2);
+    t.backend.failPrinter(error, /*afterBytes=*/5 * 2 + 9 * 4 + 2 * 5 + 3, /*times=*/2);
     t.backend.key(kSpace).key(ordinaryKey('x')).key(extendedKey(scan::kF8));
     printDocument(t.reader);
 
