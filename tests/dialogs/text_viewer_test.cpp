@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
@@ -114,6 +116,10 @@ struct WalkCase {
   std::vector<Key> keys;
   int docTop;  // where the window ends up
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ViewerWalk : public Viewer, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -250,6 +256,113 @@ TEST_F(Viewer, StarAndF6PrintTheWholeDocument) {
               blankLines(5) + "Line 0\r\nLine 1\r\nLine 2\r\n" + blankLines(58));
     EXPECT_EQ(t.text(24), "") << "the printing prompts are gone";
     EXPECT_EQ(t.text(3), "Line 0");
+  }
+}
+
+// A headless back end that keeps what row 24 showed each time the screen
+// was shown, so that an alert which is gone again by the end can be seen.
+class MessageLineRecorder : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void present(const Screen& screen) override {
+    HeadlessBackend::present(screen);
+    std::string row;
+    for (int c = 1; c <= 80; ++c) row += cp437ToUtf8(screen.cellChar(24, c));
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    if (shown.empty() || shown.back() != row) shown.push_back(row);
+  }
+  std::vector<std::string> shown;
+};
+
+struct OpeningSetup {
+  testing::TempDir dir;
+  MessageLineRecorder backend{dir.path()};
+  Console console{backend};
+  Reader reader{console};
+};
+
+struct OpenFailure {
+  const char* what;
+  std::string name;
+  std::string report;
+};
+
+void PrintTo(const OpenFailure& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class DocumentThatCannotBeRead : public ::testing::TestWithParam<OpenFailure> {};
+
+TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
+  const OpenFailure& c = GetParam();
+  OpeningSetup t;
+  t.dir.write("SOUP.DOC", "Soup\r\n");
+  t.backend.faultyFiles().addFault({"READFAIL.DOC", FileOp::kRead, kDiskMediaError});
+  t.dir.write("READFAIL.DOC", "Lost\r\n");
+  // A page on the screen, with its standing message.
+  t.reader.pageMessage = "Press ^Enter^ for the soup notes";
+  Screen& screen = t.console.screen();
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) screen.putCell(row, column, Cell{'p', 0x1E});
+  }
+  for (int column = 1; column <= 80; ++column) screen.putCell(25, column, Cell{'k', 0x47});
+  std::vector<Cell> before;
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) before.push_back(screen.cell(row, column));
+  }
+
+  viewTextFile(t.reader, c.name);
+
+  std::vector<Cell> after;
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) after.push_back(screen.cell(row, column));
+  }
+  EXPECT_TRUE(after == before) << "the viewer drew nothing";
+  const std::string alert = "►► " + c.report + "◄◄";
+  bool alerted = false;
+  for (const std::string& row : t.backend.shown) alerted |= row.find(alert) != std::string::npos;
+  EXPECT_TRUE(alerted) << "no alert \"" << alert << "\" on the message line";
+  std::string message;
+  for (int column = 1; column <= 80; ++column)
+    message += static_cast<char>(screen.cellChar(24, column));
+  EXPECT_EQ(message, std::string(25, ' ') + "Press Enter for the soup notes" + std::string(25, ' '))
+      << "the page's own message comes back";
+  EXPECT_EQ(screen.cellChar(25, 1), 'k');
+  EXPECT_FALSE(t.console.isOpen(3));
+  EXPECT_TRUE(t.reader.docLines.empty());
+
+  // Nothing of the failure is left over: the next document opens.
+  t.backend.key(ordinaryKey(ascii::kEsc));
+  viewTextFile(t.reader, "SOUP.DOC");
+  EXPECT_TRUE(t.backend.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewer, DocumentThatCannotBeRead,
+    ::testing::Values(OpenFailure{"Missing", "NONE.DOC", "File not found"},
+                      OpenFailure{"Unreadable", "READFAIL.DOC", "Disk Media Error"},
+                      OpenFailure{"InAMissingFolder", "NOTES\\SOUP.DOC", "File not found"},
+                      OpenFailure{"ClimbingOut", "..\\SOUP.DOC", "Bad file name"},
+                      OpenFailure{"ClimbingOutOfAFolder", "NOTES\\..\\..\\SOUP.DOC",
+                                  "Bad file name"},
+                      OpenFailure{"FromTheRoot", "\\SOUP.DOC", "Bad file name"},
+                      OpenFailure{"FromTheRootOfADrive", "C:\\SOUP.DOC", "Bad file name"},
+                      OpenFailure{"AbsoluteLinuxPath", "/etc/hostname", "Bad file name"}),
+    [](const ::testing::TestParamInfo<OpenFailure>& info) { return info.param.what; });
+
+TEST_F(Viewer, DocumentNamesAreFoundInTheBooksFolderInEitherCase) {
+  std::filesystem::create_directory(s.dir.path() / "Notes");
+  s.dir.write("Notes/soup.doc", "In a folder\r\n");
+  s.dir.write("stew.Doc", "Beside the book\r\n");
+  struct Case {
+    std::string name;
+    std::string firstLine;
+  };
+  for (const Case& c :
+       {Case{"A:STEW.DOC", "Beside the book"}, Case{"stew.doc", "Beside the book"},
+        Case{"NOTES\\SOUP.DOC", "In a folder"}, Case{"a:notes\\Soup.doc", "In a folder"}}) {
+    EXPECT_TRUE(view(c.name, {kEsc})) << c.name;
+    EXPECT_EQ(s.text(3), c.firstLine) << c.name;
   }
 }
 

@@ -102,7 +102,8 @@ HeadlessBackend& HeadlessBackend::keys(std::string_view ordinaryKeys) {
 }
 
 HeadlessBackend& HeadlessBackend::advance(std::chrono::duration<double> d) {
-  script_.push_back(AdvanceEvent{std::chrono::duration_cast<Clock::duration>(d)});
+  script_.emplace_back(std::in_place_type<AdvanceEvent>,
+                       AdvanceEvent{std::chrono::duration_cast<Clock::duration>(d)});
   return *this;
 }
 
