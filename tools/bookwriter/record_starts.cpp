@@ -39,6 +39,17 @@ int keepHOffRecordStarts(std::vector<Bytes>& lines, std::string_view after) {
   // Each round moves the first "H" on a record start by one byte; an "H"
   // behind it may then come to the start and take another round.
   constexpr int kMostFiller = 4096;
+  {
+    Bytes stream = pageStream(lines);
+    stream += after;
+    std::size_t run = 0;
+    for (std::size_t i = 1; i < stream.size(); ++i) {
+      run = stream[i] == 'H' ? run + 1 : 0;
+      if (run >= static_cast<std::size_t>(kRecordBytes))
+        throw std::invalid_argument("it holds more than " + std::to_string(kRecordBytes - 1) +
+                                    " \"H\" in a row, which always reach a record start");
+    }
+  }
   for (int added = 0; added < kMostFiller; ++added) {
     Bytes stream = pageStream(lines);
     stream += after;

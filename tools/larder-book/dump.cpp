@@ -1,5 +1,6 @@
 #include "dump.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -184,35 +185,50 @@ class Dumper {
     }
   }
 
+  // The documents the pages name, in the order they are first named, then
+  // the other .DOC files of the folder.
   void dumpDocuments(BookSource& source) {
-    std::set<std::string> seen;
+    std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
       if (page.rawHeader || page.type != "I" || page.target.find(".DOC") == std::string::npos)
         continue;
-      std::filesystem::path path;
       try {
-        path = resolveDosName(folder_.dir, page.target);
+        paths.push_back(resolveDosName(folder_.dir, page.target));
       } catch (const BasicError&) {
-        continue;
       }
+    }
+    std::vector<std::filesystem::path> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.dir)) {
+      std::string name = entry.path().filename().string();
+      for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      if (name.ends_with(".DOC")) others.push_back(entry.path());
+    }
+    std::sort(others.begin(), others.end());
+    paths.insert(paths.end(), others.begin(), others.end());
+
+    std::set<std::string> seen;
+    for (const auto& path : paths) {
       if (!std::filesystem::is_regular_file(path)) continue;
       std::string name = std::filesystem::relative(path, folder_.dir).generic_string();
       if (!seen.insert(name).second) continue;
-      std::string bytes = readWholeFile(path);
-      DocumentSource doc{name, {}, true};
-      std::size_t pos = 0;
-      while (pos < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) {
-          doc.lines.push_back(bytes.substr(pos));
-          doc.finalNewline = false;
-          break;
-        }
-        doc.lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-      }
-      source.documents.push_back(std::move(doc));
+      source.documents.push_back(documentFrom(name, readWholeFile(path)));
     }
+  }
+
+  static DocumentSource documentFrom(const std::string& name, const std::string& bytes) {
+    DocumentSource doc{name, {}, true};
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+      std::size_t end = bytes.find("\r\n", pos);
+      if (end == std::string::npos) {
+        doc.lines.push_back(bytes.substr(pos));
+        doc.finalNewline = false;
+        break;
+      }
+      doc.lines.push_back(bytes.substr(pos, end - pos));
+      pos = end + 2;
+    }
+    return doc;
   }
 
   BookFolder& folder_;
