@@ -12,6 +12,7 @@
 // Byte strings are std::string (any byte value, zeros included).
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -37,8 +38,9 @@ using Bytes = std::string;
 class BodyText {
  public:
   BodyText() = default;
-  BodyText(std::string_view text) : bytes_(text) {}  // NOLINT: plain text reads naturally
-  BodyText(const char* text) : bytes_(text) {}       // NOLINT
+  BodyText(std::string_view text) : bytes_(text) {}    // NOLINT: plain text reads naturally
+  BodyText(const char* text) : bytes_(text) {}         // NOLINT
+  BodyText(const std::string& text) : bytes_(text) {}  // NOLINT
 
   BodyText& text(std::string_view characters);
   BodyText& colour(std::uint8_t colourByte);
@@ -181,7 +183,8 @@ class BookBuilder {
   // Title and the number in bytes 17-21 of the issue record.
   BookBuilder& title(std::string_view text, int number = 0);
   BookBuilder& contents(Link page);
-  // Adds a page after the ones already added; the first one is page 2.
+  // Adds a page after the ones already added; the first one is page 2. The
+  // reference stays valid while more pages are added.
   Page& page(std::string label);
 
   // The bytes of ISSUE. Throws std::invalid_argument for a label that no
@@ -199,7 +202,7 @@ class BookBuilder {
   std::string title_;
   int titleNumber_ = 0;
   Link contents_;
-  std::vector<Page> pages_;
+  std::deque<Page> pages_;
 };
 
 // The lines of a page as they would be written, labels resolved through
