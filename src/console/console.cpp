@@ -75,11 +75,13 @@ Key Console::waitKeyUntil(TimePoint deadline) {
   }
 }
 
-void Console::flushKeyboard() { backend_.discardKeys(); }
+void Console::flushKeyboard() {
+  backend_.discardKeys();
+}
 
 std::string Console::timeOfDay() {
-  auto t = std::chrono::system_clock::to_time_t(backend_.wallClock() +
-                                                std::chrono::milliseconds(500));
+  auto t =
+      std::chrono::system_clock::to_time_t(backend_.wallClock() + std::chrono::milliseconds(500));
   std::tm local{};
   localtime_r(&t, &local);
   char text[16];
@@ -224,8 +226,8 @@ bool Console::endOfFile(int fileNumber) {
   OpenFile& f = file(fileNumber);
   if (f.mode != OpenFile::Mode::kLinesIn) throw BasicError(kBadFileMode);
   // The end-of-file mark 26 ends a text file as the end of its bytes does.
-  return f.position >= f.bytes.size() || (f.bytes[f.position] == 26 &&
-                                          f.position + 1 == f.bytes.size());
+  return f.position >= f.bytes.size() ||
+         (f.bytes[f.position] == 26 && f.position + 1 == f.bytes.size());
 }
 
 void Console::openLinesOut(int fileNumber, std::string_view name) {
@@ -256,12 +258,18 @@ void Console::closeFile(int fileNumber) {
   }
 }
 
+void Console::dropFile(int fileNumber) { files_.erase(fileNumber); }
+
 void Console::closeAll() {
   while (!files_.empty()) closeFile(files_.begin()->first);
 }
 
-void Console::deleteFile(std::string_view name) { backend_.files().remove(name); }
+void Console::deleteFile(std::string_view name) {
+  backend_.files().remove(name);
+}
 
-bool Console::fileExists(std::string_view name) { return backend_.files().exists(name); }
+bool Console::fileExists(std::string_view name) {
+  return backend_.files().exists(name);
+}
 
 }  // namespace larder

@@ -103,6 +103,9 @@ class Console {
   void writeLine(int fileNumber, std::string_view text);
   // Closing a line output file writes its end-of-file mark (26).
   void closeFile(int fileNumber);
+  // Closes a file without finishing it: a line output file is thrown away
+  // (no end-of-file mark), so any old file of that name stays as it was.
+  void dropFile(int fileNumber);
   void closeAll();
   void deleteFile(std::string_view name);
   bool fileExists(std::string_view name);

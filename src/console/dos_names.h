@@ -18,7 +18,6 @@ std::vector<std::string> splitDosName(std::string_view dosName);
 // The path of an existing entry matching the name below the folder, or, when
 // none matches, the path it would have (the name's own spelling for missing
 // parts). Throws BasicError(64) for a bad name.
-std::filesystem::path resolveDosName(const std::filesystem::path& folder,
-                                     std::string_view dosName);
+std::filesystem::path resolveDosName(const std::filesystem::path& folder, std::string_view dosName);
 
 }  // namespace larder

@@ -58,6 +58,8 @@ int roundToWhole(double value) {
   return static_cast<int>(rounded);
 }
 
-int parseNumber(std::string_view text) { return roundToWhole(parseReal(text)); }
+int parseNumber(std::string_view text) {
+  return roundToWhole(parseReal(text));
+}
 
 }  // namespace larder

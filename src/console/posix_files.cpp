@@ -16,24 +16,33 @@ namespace larder {
 int errorForErrno(int err, bool writing) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return kFileNotFound;
-    case EROFS: return kDiskWriteProtect;
+    case ENOTDIR:
+      return kFileNotFound;
+    case EROFS:
+      return kDiskWriteProtect;
     case EACCES:
-    case EPERM: return writing ? kDiskWriteProtect : kPathFileAccessError;
+    case EPERM:
+      return writing ? kDiskWriteProtect : kPathFileAccessError;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case EDQUOT:
+      return kDiskFull;
     case ENAMETOOLONG:
     case EISDIR:
-    case EINVAL: return kBadFileName;
+    case EINVAL:
+      return kBadFileName;
     case ENXIO:
-    case ENODEV: return kDiskNotReady;
-    default: return kDeviceIOError;
+    case ENODEV:
+      return kDiskNotReady;
+    default:
+      return kDeviceIOError;
   }
 }
 
 namespace {
 
-[[noreturn]] void fail(bool writing) { throw BasicError(errorForErrno(errno, writing)); }
+[[noreturn]] void fail(bool writing) {
+  throw BasicError(errorForErrno(errno, writing));
+}
 
 class PosixInput : public InputFile {
  public:
@@ -68,8 +77,11 @@ class PosixInput : public InputFile {
 class PosixOutput : public OutputFile {
  public:
   PosixOutput(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX"));
-    temp_ = pattern;
+    // Built by appending: GCC 12 at -O3 takes the chain of + for an overlap.
+    std::string leaf = ".";
+    leaf += target_.filename().string();
+    leaf += ".XXXXXX";
+    temp_ = (target_.parent_path() / leaf).string();
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) fail(true);
   }

@@ -4,7 +4,9 @@
 
 namespace larder {
 
-Screen::Screen() { cells_.fill(Cell{}); }
+Screen::Screen() {
+  cells_.fill(Cell{});
+}
 
 std::uint8_t Screen::currentColour() const {
   return static_cast<std::uint8_t>((fg_ & 15) | ((bg_ & 7) << 4) | ((fg_ & 16) ? 0x80 : 0));
@@ -72,10 +74,16 @@ int Screen::printText(std::string_view text) {
   for (char c : text) {
     auto ch = static_cast<std::uint8_t>(c);
     switch (ch) {
-      case 7: ++bells; break;
+      case 7:
+        ++bells;
+        break;
       case 10:
-      case 13: newLine(); break;
-      case 12: clearScreen(); break;
+      case 13:
+        newLine();
+        break;
+      case 12:
+        clearScreen();
+        break;
       case 28:
         if (pendingWrap_ || column_ == kColumns) {
           newLine();
@@ -93,7 +101,8 @@ int Screen::printText(std::string_view text) {
           column_ = kColumns;
         }
         break;
-      default: put(ch);
+      default:
+        put(ch);
     }
   }
   ++version_;

@@ -31,8 +31,7 @@ class Screen {
   // Foreground 0-31 (16-31 blink), background 0-15 (taken as its low three
   // bits), border 0-15. An omitted value keeps its value; anything else is
   // error 5.
-  void setColour(std::optional<int> fg, std::optional<int> bg = {},
-                 std::optional<int> border = {});
+  void setColour(std::optional<int> fg, std::optional<int> bg = {}, std::optional<int> border = {});
   // Rows 1-25 and columns 1-80; an omitted value keeps its value. Others: error 5.
   void moveCursor(std::optional<int> row, std::optional<int> column = {});
   void showCursor(bool on) { cursorVisible_ = on; }

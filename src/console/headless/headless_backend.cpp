@@ -102,7 +102,8 @@ HeadlessBackend& HeadlessBackend::keys(std::string_view ordinaryKeys) {
 }
 
 HeadlessBackend& HeadlessBackend::advance(std::chrono::duration<double> d) {
-  script_.push_back(AdvanceEvent{std::chrono::duration_cast<Clock::duration>(d)});
+  script_.emplace_back(std::in_place_type<AdvanceEvent>,
+                       AdvanceEvent{std::chrono::duration_cast<Clock::duration>(d)});
   return *this;
 }
 
@@ -116,7 +117,8 @@ double HeadlessBackend::elapsedSeconds() const {
 }
 
 std::chrono::system_clock::time_point HeadlessBackend::wallClock() {
-  return wallStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
+  return wallStart_ +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - start_);
 }
 
 std::optional<Key> HeadlessBackend::readKey(std::optional<TimePoint> deadline) {

@@ -110,11 +110,21 @@ class HeadlessBackend : public Backend {
   FileSystem& files() override { return files_; }
 
  private:
-  struct KeyEvent { Key key; };
-  struct AdvanceEvent { Clock::duration d; };
-  struct WorkKeyEvent { Key key; };
+  struct KeyEvent {
+    Key key;
+  };
+  struct AdvanceEvent {
+    Clock::duration d;
+  };
+  struct WorkKeyEvent {
+    Key key;
+  };
   using Event = std::variant<KeyEvent, AdvanceEvent, WorkKeyEvent>;
-  struct PrinterFault { int error; long afterBytes; int times; };
+  struct PrinterFault {
+    int error;
+    long afterBytes;
+    int times;
+  };
 
   std::deque<Event> script_;
   std::deque<Key> buffer_;

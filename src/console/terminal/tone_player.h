@@ -1,0 +1,53 @@
+#pragma once
+// The speaker: square waves through SDL2's audio queue, played by a thread
+// of its own so that opening the audio device never holds up the screen.
+// Tones queue behind each other; with no audio device the reader is silent.
+// Neither SDL nor ALSA may print anything: their messages are swallowed.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace larder {
+
+class TonePlayer {
+ public:
+  TonePlayer();
+  // Lets the tones already asked for finish (for at most a second), then
+  // closes the device.
+  ~TonePlayer();
+  TonePlayer(const TonePlayer&) = delete;
+  TonePlayer& operator=(const TonePlayer&) = delete;
+
+  // Queues a tone; returns at once.
+  void play(double hertz, double seconds);
+
+  // One square wave of `seconds` at `rate` samples a second, starting on a
+  // rising edge; a tone is round(seconds * rate) samples long.
+  static std::vector<std::int16_t> squareWave(double hertz, double seconds, int rate);
+
+ private:
+  struct Tone {
+    double hertz;
+    double seconds;
+  };
+  void run();
+  bool openDevice();
+  void closeDevice();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Tone> tones_;
+  bool stopping_ = false;
+  std::uint32_t device_ = 0;
+  int rate_ = 0;
+  std::atomic<bool> unavailable_ = false;  // no audio device: silent
+  std::thread thread_;
+};
+
+}  // namespace larder
