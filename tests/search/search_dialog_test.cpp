@@ -247,7 +247,7 @@ TEST(SearchDialog, TellsWhenANewSearchFindsNothing) {
     EXPECT_EQ(s.text(18), std::string(20, ' ') + "Press ◄─┘ to search again.");
     EXPECT_EQ(s.colours(18, 21, 29), repeat("07", 6) + repeat("0F", 3));
     for (int r = 19; r <= 23; ++r) EXPECT_EQ(s.text(r), "") << "row " << r;
-    EXPECT_EQ(s.text(24).find("Enter to search."), 28u);
+    EXPECT_EQ(s.text(24), std::string(29, ' ') + "Press Enter to search.");
     EXPECT_EQ(s.text(25).find("+-Find"), std::string::npos);
     EXPECT_NE(s.text(25).find("PgDn-Next"), std::string::npos);
   }
