@@ -62,8 +62,8 @@ class Checker {
     for (const auto& page : book.pages) starts_.insert(page.number);
 
     checkIssue(book, issueFile);
-    for (const auto& page : book.pages) checkPage(book, page, issueFile, true);
-    if (book.logo) checkPage(book, *book.logo, (dir_ / "LOGO.2").string(), false);
+    for (const auto& page : book.pages) checkPage(page, issueFile, true);
+    if (book.logo) checkPage(*book.logo, (dir_ / "LOGO.2").string(), false);
     return problems_;
   }
 
@@ -94,7 +94,7 @@ class Checker {
           std::string(what) + " " + std::to_string(page) + " is not the first record of a page");
   }
 
-  void checkPage(const ReadBook& book, const ReadPage& page, const std::string& file, bool inBook) {
+  void checkPage(const ReadPage& page, const std::string& file, bool inBook) {
     PageFacts facts = pageFacts(folder_.reader, page);
     std::string where =
         (inBook ? "page " + std::to_string(page.number) : std::string("title page"));
@@ -143,7 +143,6 @@ class Checker {
       checkLink(file, where, "the menu page", facts.links->menuPage);
     }
     if (facts.type() == "S") checkChoices(page, facts, file, where);
-    (void)book;
   }
 
   void checkChoices(const ReadPage& page, const PageFacts& facts, const std::string& file,

@@ -76,14 +76,13 @@ BuiltBook layOutBook(const BookSource& book) {
     zeros.choices.assign(page.choices.size(), 0);
     auto lines = pageLines(page, zeros, 0);
     try {
-      built.fillerBytes += bookwriter::keepHOffRecordStarts(lines, page.after);
+      bookwriter::keepHOffRecordStarts(lines, page.after);
     } catch (const std::invalid_argument& e) {
       throw LayoutError("page " + page.label + ": " + e.what());
     }
     std::string stream = joinStream(lines, page.after);
     padToRecords(stream);
     numberOf[page.label] = record;
-    built.pageNumbers.push_back(record);
     record += static_cast<int>(stream.size() / kRecord);
     if (record - 1 > kMaxRecord)
       throw LayoutError("page " + page.label + ": the book grows past record 32767");

@@ -22,8 +22,6 @@ struct BuiltBook {
   std::string issue;
   std::string logo;  // empty when the book has no title page
   std::vector<std::pair<std::string, std::string>> documents;  // name, bytes
-  std::vector<int> pageNumbers;                                // the first record of each page
-  int fillerBytes = 0;  // added to keep "H" off record starts
 };
 
 // Throws LayoutError ("page LABEL: ...") when a page cannot be laid out.
