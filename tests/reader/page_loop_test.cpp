@@ -230,6 +230,52 @@ TEST(RecipeTarget, ADocumentOpensTheViewerAndThePageIsDrawnAgain) {
   EXPECT_EQ(t.picture().find("Brown the meat."), std::string::npos);
 }
 
+// contents (T) -> index (I, INDEX) -> soup (I) -> bread (I) -> stew (I);
+// soup and stew hold the word ONION.
+BookBuilder searchBook() {
+  BookBuilder book;
+  book.title("Search Book").contents("contents");
+  book.page("contents").type("T").line("CONTENTS").links(0, "index", 0);
+  book.page("index").type("I").target("INDEX").line("INDEX").links("contents", "soup", 0);
+  book.page("soup").type("I").line("SOUP WITH ONION").links("index", "bread", 0);
+  book.page("bread").type("I").line("BREAD").links("soup", "stew", 0);
+  book.page("stew").type("I").line("STEW WITH ONION").links("bread", 0, 0);
+  return book;
+}
+
+TEST(Search, EnterOnTheIndexFindsAHitAndPlusGoesToTheNext) {
+  Scenario s;
+  BookBuilder book = searchBook();
+  loadBook(s, book, "index");
+  s.backend.key(ordinaryKey(ascii::kEnter)).key(ordinaryKey('r')).keys("ONION\r");
+  runUntilScriptEnds(s);
+  EXPECT_EQ(s.reader.currentPage, book.pageNumber("soup"));
+  EXPECT_EQ(s.text(1), "SOUP WITH ONION");
+  EXPECT_TRUE(s.reader.searchHasHit);
+
+  // Find next keeps the find-next state; any other command clears it.
+  s.reader.hitJustFound = true;
+  s.backend.key(ordinaryKey('+'));
+  runUntilScriptEnds(s);
+  EXPECT_EQ(s.reader.currentPage, book.pageNumber("stew"));
+  EXPECT_EQ(s.text(1), "STEW WITH ONION");
+  EXPECT_TRUE(s.reader.hitJustFound);
+  s.backend.key(extendedKey(scan::kPgUp));
+  runUntilScriptEnds(s);
+  EXPECT_FALSE(s.reader.hitJustFound);
+  EXPECT_EQ(s.reader.currentPage, book.pageNumber("bread"));
+}
+
+TEST(Search, LeftAtItsFirstPromptWithEscGoesToTheContentsPage) {
+  Scenario s;
+  BookBuilder book = searchBook();
+  loadBook(s, book, "index");
+  s.backend.key(ordinaryKey(ascii::kEnter)).key(ordinaryKey(ascii::kEsc));
+  runUntilScriptEnds(s);
+  EXPECT_EQ(s.reader.currentPage, book.pageNumber("contents"));
+  EXPECT_EQ(s.text(1), "CONTENTS");
+}
+
 TEST(BadPageType, PrintsTheTypeAndStops) {
   Scenario s;
   BookBuilder book;
