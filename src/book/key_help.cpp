@@ -1,8 +1,39 @@
 #include "book/key_help.h"
 
-#include <stdexcept>
+#include "book/screen_cells.h"
+#include "dialogs/highlight.h"
 
 namespace larder {
-std::string keyHelpText(const Reader&) { throw std::logic_error("keyHelpText: not built yet"); }
-void drawKeyHelp(Reader&) { throw std::logic_error("drawKeyHelp: not built yet"); }
+
+namespace {
+constexpr std::string_view kFind = "^+^-Find  ";
+constexpr std::string_view kContents = "^Home^-Contents  ";
+constexpr std::string_view kMenu = "^Esc^-menu  ";
+constexpr std::string_view kBase = "^PgUp^-Back  ^PgDn^-Next  ^End^-Quit";
+constexpr std::string_view kPrint = "  ^*^-Print";
+constexpr int kPrintWidth = 9;  // the print piece's visible width
+}  // namespace
+
+std::string keyHelpText(const Reader& reader) {
+  std::string text(kBase);
+  if (reader.menuPage != 0) text.insert(0, kMenu);
+  if (reader.currentPage != reader.contentsPage) text.insert(0, kContents);
+  if (reader.searchHasHit) text.insert(0, kFind);
+  // The length here counts the carets, so the print piece is left out only
+  // when find, contents and menu are all present.
+  if (static_cast<int>(text.size()) + kPrintWidth < 80) text += kPrint;
+  return text;
+}
+
+void drawKeyHelp(Reader& reader) {
+  Console& con = reader.console;
+  con.moveCursor(25, 1);
+  std::string text = keyHelpText(reader);
+  scrollWindow(con.screen(), 24, 1, 25, 80, 0, 0, reader.barBackground);
+  con.moveCursor(25, 1);
+  con.setColour(reader.barForeground, reader.barBackground);
+  printHighlighted(reader, text);
+  con.setColour(7, 0);
+}
+
 }  // namespace larder

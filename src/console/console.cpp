@@ -178,6 +178,13 @@ Record Console::readRecord(int fileNumber, long record) {
   return r;
 }
 
+std::size_t Console::readBytes(int fileNumber, std::int64_t offset, std::span<std::uint8_t> into) {
+  OpenFile& f = file(fileNumber);
+  if (f.mode != OpenFile::Mode::kRecords) throw BasicError(kBadFileMode);
+  if (offset < 0) throw BasicError(kBadRecordNumber);
+  return f.input->readAt(offset, into);
+}
+
 std::int64_t Console::fileLength(int fileNumber) {
   OpenFile& f = file(fileNumber);
   if (f.output) throw BasicError(kBadFileMode);
@@ -250,6 +257,8 @@ void Console::closeFile(int fileNumber) {
     f->output->commit();
   }
 }
+
+void Console::dropFile(int fileNumber) { files_.erase(fileNumber); }
 
 void Console::closeAll() {
   while (!files_.empty()) closeFile(files_.begin()->first);

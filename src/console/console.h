@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ class Console {
   // Record r counted from 1 into a zero-cleared buffer; below 1: error 63.
   Record readRecord(int fileNumber, long record);
   std::int64_t fileLength(int fileNumber);
+  // Up to into.size() bytes of a record file from a byte offset, for reading
+  // a whole book in large blocks; returns how many there were.
+  std::size_t readBytes(int fileNumber, std::int64_t offset, std::span<std::uint8_t> into);
   void openLinesIn(int fileNumber, std::string_view name);
   // The next line, ended by CR LF or a bare LF (not included); error 62 at the end.
   std::string readLine(int fileNumber);
@@ -99,6 +103,9 @@ class Console {
   void writeLine(int fileNumber, std::string_view text);
   // Closing a line output file writes its end-of-file mark (26).
   void closeFile(int fileNumber);
+  // Closes a file without finishing it: a line output file is thrown away
+  // (no end-of-file mark), so any old file of that name stays as it was.
+  void dropFile(int fileNumber);
   void closeAll();
   void deleteFile(std::string_view name);
   bool fileExists(std::string_view name);

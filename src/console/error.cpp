@@ -10,6 +10,8 @@ std::string errorText(int number) {
       return "Overflow";
     case kOutOfMemory:
       return "Out of memory";
+    case kSubscriptOutOfRange:
+      return "Subscript out of range";
     case kOutOfStringSpace:
       return "Out of string space";
     case kDeviceTimeout:

@@ -12,6 +12,7 @@ enum ErrorNumber : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
   kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
   kOutOfStringSpace = 14,
   kDeviceTimeout = 24,
   kDeviceFault = 25,

@@ -77,8 +77,11 @@ class PosixInput : public InputFile {
 class PosixOutput : public OutputFile {
  public:
   PosixOutput(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX"));
-    temp_ = pattern;
+    // Built by appending: GCC 12 at -O3 takes the chain of + for an overlap.
+    std::string leaf = ".";
+    leaf += target_.filename().string();
+    leaf += ".XXXXXX";
+    temp_ = (target_.parent_path() / leaf).string();
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) fail(true);
   }

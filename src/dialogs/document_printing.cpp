@@ -1,7 +1,120 @@
 #include "dialogs/document_printing.h"
 
-#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/error.h"
+#include "console/keys.h"
+#include "dialogs/message_line.h"
+#include "dialogs/viewer_window.h"
+#include "reader/error_trap.h"
 
 namespace larder {
-void printDocument(Reader&) { throw std::logic_error("printDocument: not built yet"); }
+
+namespace {
+
+constexpr int kSheetLines = 66;
+constexpr int kTopMargin = 5;
+// A document line goes on the sheet while at most this many lines are on
+// it: 5 margin lines and 57 document lines, then 4 empty lines end it.
+constexpr int kLastLineOfText = 61;
+constexpr int kPrinterWidth = 80;
+
+// The user gave up on the printout at the printer notice.
+struct PrintoutAbandoned {};
+
+// One printout: one printer job. A printer failure drops the job being
+// assembled, so the lines already sent are kept to be sent again before the
+// printout goes on with the line that failed; the printout stays whole.
+struct Printout {
+  Reader& reader;
+  std::vector<std::string_view> sent;
+
+  // Sends one printer line. On a printer failure the printer notice waits
+  // for a key: Esc abandons the printout, any other key tries again.
+  void line(std::string_view text) {
+    attempt([&] { reader.console.printerLine(text); });
+    sent.push_back(text);
+    ++reader.printerLineCount;
+  }
+
+  void end() {
+    attempt([&] { reader.console.printerEndJob(); });
+  }
+
+  void emptyLines(int count) {
+    for (int i = 0; i < count; ++i) line({});
+  }
+
+  // Empty lines down to the end of the sheet (none when the count is past
+  // it), then a fresh sheet.
+  void finishSheet() {
+    emptyLines(kSheetLines - reader.printerLineCount);
+    reader.printerLineCount = 0;
+  }
+
+  template <typename Step>
+  void attempt(Step step) {
+    Console& con = reader.console;
+    bool resend = false;
+    for (;;) {
+      try {
+        if (resend) {
+          for (std::string_view s : sent) con.printerLine(s);
+        }
+        step();
+        return;
+      } catch (const BasicError& error) {
+        con.printerCancelJob();
+        if (!isPrinterError(error.number)) throw;
+        std::string key = showPrinterNotice(reader);
+        drawViewerKeyHelp(reader);
+        if (key == ordinaryKey(ascii::kEsc)) throw PrintoutAbandoned{};
+        resend = true;
+      }
+    }
+  }
+};
+
+void sendDocument(Reader& reader) {
+  const Key esc = ordinaryKey(ascii::kEsc);
+  Printout printout{reader, {}};
+  printout.emptyLines(kTopMargin);
+  const auto n = static_cast<long>(reader.docLines.size());
+  for (long i = 0; i < reader.docLineCount && i < n && reader.pressedKey != esc; ++i) {
+    if (reader.printerLineCount > kLastLineOfText) {
+      printout.finishSheet();
+      printout.emptyLines(kTopMargin);
+    }
+    printout.line(reader.docLines[static_cast<std::size_t>(i)]);
+    reader.pressedKey = reader.console.pollKey();
+  }
+  if (reader.pressedKey != esc) printout.finishSheet();
+  printout.end();
+}
+
+}  // namespace
+
+void printDocument(Reader& reader) {
+  Console& con = reader.console;
+  showMessage(reader, "Ready the printer and press ^SPACEBAR^ to print.  ^ESC^ will abort.");
+  con.flushKeyboard();
+  reader.pressedKey = con.waitKey();
+  if (reader.pressedKey == ordinaryKey(ascii::kEsc)) return;
+
+  showMessage(reader, "Printing...press ^ESC^ to stop.");
+  con.printerWidth(kPrinterWidth);
+  const int countBefore = reader.printerLineCount;
+  try {
+    sendDocument(reader);
+  } catch (const PrintoutAbandoned&) {
+    // Nothing of the printout reached the paper, so the sheet stands where
+    // it stood before; the viewer stays open.
+    reader.printerLineCount = countBefore;
+    reader.pressedKey.clear();
+  }
+  clearBarRow(reader, 24);
+  con.setColour(reader.docTextColour, 0);
+}
+
 }  // namespace larder

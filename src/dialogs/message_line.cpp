@@ -2,8 +2,13 @@
 
 #include "book/screen_cells.h"
 #include "dialogs/highlight.h"
+#include "reader/timed_pause.h"
 
 namespace larder {
+
+namespace {
+constexpr int kAlertColour = 28;  // light red, blinking
+}  // namespace
 
 void clearBarRow(Reader& reader, int row) {
   reader.console.moveCursor(row, 1);
@@ -15,11 +20,37 @@ void showMessage(Reader& reader, std::string_view markup) {
   printHighlighted(reader, markup);
 }
 
-}  // namespace larder
+void showAlert(Reader& reader, std::string_view markup) {
+  Console& con = reader.console;
+  clearBarRow(reader, 24);
+  // The opening arrows are placed by the full length, carets included; the
+  // text itself is centred by its visible length.
+  con.moveCursor(24, 38 - static_cast<int>(markup.size()) / 2);
+  con.setColour(kAlertColour, reader.barBackground);
+  con.printText("\x10\x10");
+  printHighlighted(reader, markup);
+  con.setColour(kAlertColour, reader.barBackground);
+  con.printText("\x11\x11");
+  // The second tone starts when the first ends; the pause runs while it sounds.
+  con.tone(45, 8);
+  con.tone(37, 8);
+  waitSeconds(reader, 2);
+  con.flushKeyboard();
+  showMessage(reader, reader.pageMessage);
+}
 
-#include <stdexcept>
+std::string askKey(Reader& reader, std::string_view markup) {
+  Console& con = reader.console;
+  con.moveCursor(24, reader.pageAreaLeft);
+  con.showCursor(false);
+  clearBarRow(reader, 24);
+  printHighlighted(reader, markup);
+  std::string answer = con.waitKeys(1).substr(0, 1);
+  clearBarRow(reader, 24);
+  con.moveCursor(reader.textCursorRow, reader.textCursorColumn);
+  con.showCursor(false);
+  con.setColour(reader.textForeground, reader.pageBackground);
+  return answer;
+}
 
-namespace larder {
-void showAlert(Reader&, std::string_view) { throw std::logic_error("showAlert: not built yet"); }
-std::string askKey(Reader&, std::string_view) { throw std::logic_error("askKey: not built yet"); }
 }  // namespace larder

@@ -1,7 +1,113 @@
 #include "dialogs/text_viewer.h"
 
-#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "book/screen_cells.h"
+#include "console/error.h"
+#include "console/keys.h"
+#include "dialogs/document_printing.h"
+#include "dialogs/message_line.h"
+#include "dialogs/viewer_window.h"
 
 namespace larder {
-void viewTextFile(Reader&, std::string_view) { throw std::logic_error("viewTextFile: not built yet"); }
+
+namespace {
+
+// The file number a document is read through.
+constexpr int kDocFile = 3;
+
+// A line loses the control characters at its end (carriage returns, tabs,
+// form feeds, the end-of-file mark 26); those inside it stay.
+std::string trimmed(std::string line) {
+  while (!line.empty() && static_cast<unsigned char>(line.back()) < 32) line.pop_back();
+  return line;
+}
+
+// Reads the whole document into docLines before anything is drawn, so that a
+// document that cannot be read leaves the page on the screen as it was, with
+// the failure reported on the message line. Returns false then.
+bool readDocument(Reader& reader, std::string_view name) {
+  Console& con = reader.console;
+  std::vector<std::string> lines;
+  try {
+    con.openLinesIn(kDocFile, name);
+    while (!con.endOfFile(kDocFile)) lines.push_back(trimmed(con.readLine(kDocFile)));
+    con.closeFile(kDocFile);
+  } catch (const BasicError& error) {
+    con.closeFile(kDocFile);
+    showAlert(reader, errorText(error.number));
+    return false;
+  }
+  reader.docLines = std::move(lines);
+  reader.docLineCount = static_cast<int>(reader.docLines.size());
+  return true;
+}
+
+bool isKey(const Key& key, char ordinary) {
+  return key.size() == 1 && key[0] == ordinary;
+}
+bool isScan(const Key& key, int scanCode) {
+  return isExtended(key) && keyCode(key) == scanCode;
+}
+
+bool endsViewer(const Key& key) {
+  return isKey(key, ascii::kEsc) || isScan(key, scan::kF8);
+}
+
+// Acts on pressedKey; keys with no action, or whose condition does not hold,
+// are ignored.
+void actOnKey(Reader& reader) {
+  const Key key = reader.pressedKey;
+  const int n = reader.docLineCount;
+  if (isScan(key, scan::kF1) || isScan(key, scan::kPgUp) || isKey(key, '1')) {
+    if (reader.docTop > 0) {
+      reader.docTop -= kViewerPageStep;
+      redrawDocWindow(reader);
+    }
+  } else if (isScan(key, scan::kF2) || isScan(key, scan::kPgDn) || isKey(key, '2')) {
+    reader.docTop += kViewerPageStep;
+    redrawDocWindow(reader);
+  } else if (isKey(key, ' ')) {
+    if (reader.docTop < n - kViewerPageStep) {
+      reader.docTop += kViewerPageStep;
+      redrawDocWindow(reader);
+    }
+  } else if (isScan(key, scan::kUp)) {
+    if (reader.docTop > 0) scrollDocBack(reader);
+  } else if (isScan(key, scan::kDown)) {
+    if (reader.docBottom < n) scrollDocForward(reader);
+  } else if (isScan(key, scan::kF6) || isKey(key, '*')) {
+    printDocument(reader);
+  } else if (isScan(key, scan::kHome)) {
+    reader.docTop = 0;
+    redrawDocWindow(reader);
+  } else if (isScan(key, scan::kEnd)) {
+    // The bottom line's index less a page step: one line on from the top.
+    reader.docTop = reader.docBottom - kViewerPageStep;
+    redrawDocWindow(reader);
+  }
+}
+
+}  // namespace
+
+void viewTextFile(Reader& reader, std::string_view name) {
+  if (!readDocument(reader, name)) return;
+  drawViewerFrame(reader, name);
+  reader.pressedKey.clear();
+  reader.docTop = 0;
+  redrawDocWindow(reader);
+
+  while (!endsViewer(reader.pressedKey)) {
+    reader.pressedKey = reader.console.waitKey();
+    actOnKey(reader);
+  }
+
+  scrollWindow(reader.console.screen(), 1, 1, 1, 80, 0, 0, reader.barBackground);
+  std::vector<std::string>().swap(reader.docLines);
+  reader.docLineCount = 0;
+  clearBarRow(reader, 25);
+}
+
 }  // namespace larder

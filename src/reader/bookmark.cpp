@@ -1,8 +1,121 @@
 #include "reader/bookmark.h"
 
-#include <stdexcept>
+#include <cstdlib>
+#include <string>
+
+#include "console/error.h"
+#include "console/numbers.h"
+#include "dialogs/message_line.h"
+#include "reader/error_trap.h"
+#include "reader/program_end.h"
 
 namespace larder {
-bool chooseFirstPage(Reader&) { throw std::logic_error("chooseFirstPage: not built yet"); }
-void quitReader(Reader&) { throw std::logic_error("quitReader: not built yet"); }
+
+namespace {
+
+constexpr int kBookmarkFile = 1;
+constexpr int kFirstPage = 2;
+
+// The first number in the file: blanks before it are skipped, and it ends at
+// a blank, a comma or the end of its line. Throws BasicError when there is
+// nothing to read or the number lies outside the whole-number range.
+int readBookmarkNumber(Console& con) {
+  std::string line;
+  do {
+    line = con.readLine(kBookmarkFile);
+  } while (line.find_first_not_of(' ') == std::string::npos && !con.endOfFile(kBookmarkFile));
+  std::size_t from = line.find_first_not_of(' ');
+  if (from == std::string::npos) return 0;
+  std::size_t to = line.find_first_of(" ,", from);
+  return parseNumber(std::string_view(line).substr(from, to - from));
+}
+
+// Reads BOOKMARK into currentPage; an unreadable one leaves it as it was.
+void readBookmark(Reader& reader) {
+  Console& con = reader.console;
+  try {
+    reader.currentPage = readBookmarkNumber(con);
+  } catch (const BasicError&) {
+    // Empty, no number, or out of range: the question is asked for page 0.
+  }
+  con.closeFile(kBookmarkFile);
+}
+
+// A bookmark is used once, so it is deleted as soon as it is read. On a
+// write-protected diskette it cannot be: after the notice the reader goes
+// on, and the file stays for the next start.
+void deleteBookmark(Reader& reader) {
+  try {
+    reader.console.deleteFile("BOOKMARK");
+  } catch (const BasicError& error) {
+    if (error.number != kDiskWriteProtect) throw;
+    showWriteProtectNotice(reader);
+  }
+}
+
+bool startFromBeginning(Reader& reader) {
+  reader.currentPage = kFirstPage;
+  return true;
+}
+
+// Close all files, then BOOKMARK as a new file holding the page number. A
+// failure part way drops the new file, so an old BOOKMARK stays whole; a
+// write-protected diskette gets its notice and, after a key, the whole
+// step again until it succeeds.
+void writeBookmark(Reader& reader) {
+  Console& con = reader.console;
+  for (;;) {
+    try {
+      con.closeAll();
+      con.openLinesOut(kBookmarkFile, "BOOKMARK");
+      con.writeLine(kBookmarkFile, formatNumber(reader.currentPage) + " ");
+      con.closeFile(kBookmarkFile);
+      return;
+    } catch (const BasicError& error) {
+      con.dropFile(kBookmarkFile);
+      if (error.number != kDiskWriteProtect) throw;
+      showWriteProtectNotice(reader);
+    }
+  }
+}
+
+}  // namespace
+
+bool chooseFirstPage(Reader& reader) {
+  Console& con = reader.console;
+  reader.currentPage = 0;
+  try {
+    con.openLinesIn(kBookmarkFile, "BOOKMARK");
+  } catch (const BasicError&) {
+    return startFromBeginning(reader);
+  }
+  readBookmark(reader);
+  deleteBookmark(reader);
+
+  if (reader.currentPage < 0) {
+    // A negative bookmark resumes at once, without the question.
+    reader.currentPage = -reader.currentPage;
+  } else {
+    con.clearScreen();
+    con.moveCursor(12, 13);
+    con.printLine("Resume at bookmark, or start from beginning? (R or S)");
+    con.flushKeyboard();
+    Key answer = con.waitKey();
+    if (answer != "R" && answer != "r") return startFromBeginning(reader);
+  }
+  // No book has a page below 2: such a bookmark starts from the beginning.
+  if (reader.currentPage < kFirstPage) return startFromBeginning(reader);
+  return false;
+}
+
+void quitReader(Reader& reader) {
+  Console& con = reader.console;
+  std::string answer = askKey(reader, "Do you want to leave a BOOKMARK? (^Y^es or ^N^o)");
+  if (answer != "n" && answer != "N") writeBookmark(reader);
+  con.setColour(7, 0);
+  con.clearScreen();
+  con.closeAll();
+  throw ProgramEnd{0, ""};
+}
+
 }  // namespace larder

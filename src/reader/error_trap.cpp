@@ -26,8 +26,7 @@ std::string showPrinterNotice(Reader& reader) {
   reader.console.setColour(reader.barForeground, reader.barBackground);
   blankRow25(reader, 79);
   reader.console.moveCursor(25, 1);
-  reader.console.printText(
-      "             Please ready the printer.  Press any key to continue.");
+  reader.console.printText("             Please ready the printer.  Press any key to continue.");
   std::string key = reader.console.waitKeys(1);
   blankRow25(reader, 78);
   return key;
@@ -36,14 +35,17 @@ std::string showPrinterNotice(Reader& reader) {
 ProgramEnd fatalError(Reader& reader, const BasicError& error) {
   if (error.number == kDiskWriteProtect) showWriteProtectNotice(reader);
   if (isPrinterError(error.number)) showPrinterNotice(reader);
-  std::string report = errorText(error.number);
+  return endWithReport(reader, errorText(error.number));
+}
+
+ProgramEnd endWithReport(Reader& reader, const std::string& report) {
   Console& con = reader.console;
   if (con.cursorColumn() != 1) con.printLine("");
   con.printLine(report);
   try {
     con.closeAll();
   } catch (const BasicError&) {
-    // The program ends with the report of the first failure.
+    // The program ends with the report it already has.
   }
   return ProgramEnd{1, report};
 }

@@ -20,5 +20,8 @@ std::string showPrinterNotice(Reader& reader);
 // The ending for an error no operation recovers from: its notice (write
 // protect, printer) first, then the report text, files closed.
 ProgramEnd fatalError(Reader& reader, const BasicError& error);
+// The last word of a run that stops: the report on a new line, all files
+// closed. The result is thrown to end the program with status 1.
+ProgramEnd endWithReport(Reader& reader, const std::string& report);
 
 }  // namespace larder

@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "search/term_table.h"
 
 namespace larder {
 
 // Menu pages hold at most this many choices; a larger count is refused.
 inline constexpr int kChoiceTableSize = 255;
-// The search holds at most this many comma-separated terms.
-inline constexpr int kMaxSearchTerms = 20;
-
-struct SearchTerm {
-  std::string upper;        // as typed (letters already capitals)
-  std::string lower;        // A-Z made small
-  std::string capitalised;  // first character of upper, then lower from the second on
-  bool found = false;
-};
 
 // Where the line reader stands in the page being read.
 struct LineReader {

@@ -10,12 +10,30 @@ namespace larder {
 
 namespace {
 
-// From the choice of the first page on: where a restart after Bad file mode
-// begins again.
-void enterBook(Reader& reader) {
-  if (chooseFirstPage(reader)) showOpeningScreen(reader);
+// Steps 10 to 12: the first page, the opening screen when starting from the
+// beginning, the book, and the page loop.
+void enterBook(Reader& reader, bool fromBeginning) {
+  if (fromBeginning) reader.currentPage = 2;
+  if (fromBeginning || chooseFirstPage(reader)) showOpeningScreen(reader);
   openBook(reader);
   runPageLoop(reader);
+}
+
+// A file used in the wrong mode: every file is closed and the bookmark
+// deleted, so the reader begins again from the first page. A bookmark that
+// a write-protected diskette keeps gets the notice, as at start, and is
+// passed over rather than offered again.
+void prepareRestart(Reader& reader) {
+  reader.console.closeAll();
+  try {
+    reader.console.deleteFile("BOOKMARK");
+  } catch (const BasicError& error) {
+    if (error.number == kDiskWriteProtect) {
+      showWriteProtectNotice(reader);
+    } else if (error.number != kFileNotFound) {
+      throw;
+    }
+  }
 }
 
 }  // namespace
@@ -33,7 +51,7 @@ void startReader(Reader& reader) {
   if (!con.fileExists("ISSUE")) throw BasicError(kFileNotFound);
   reader.colourDisplay = con.isMonochrome() ? 0 : 1;
   con.setColour(15, 1, 1);
-  enterBook(reader);
+  enterBook(reader, false);
 }
 
 ProgramEnd runReader(Console& console) {
@@ -42,7 +60,8 @@ ProgramEnd runReader(Console& console) {
   for (;;) {
     try {
       if (restart) {
-        enterBook(reader);
+        prepareRestart(reader);
+        enterBook(reader, true);
       } else {
         startReader(reader);
       }
@@ -50,13 +69,6 @@ ProgramEnd runReader(Console& console) {
       return end;
     } catch (const BasicError& error) {
       if (error.number != kBadFileMode) return fatalError(reader, error);
-      // A file used in the wrong mode: start again from the beginning.
-      try {
-        console.closeAll();
-        console.deleteFile("BOOKMARK");
-      } catch (const BasicError& ignored) {
-        if (ignored.number != kFileNotFound) return fatalError(reader, ignored);
-      }
       restart = true;
     }
   }

@@ -1,9 +1,131 @@
 #include "search/search_dialog.h"
 
-#include <stdexcept>
+#include "book/key_help.h"
+#include "book/screen_cells.h"
+#include "console/keys.h"
+#include "dialogs/line_editor.h"
+#include "dialogs/message_line.h"
+#include "reader/timed_pause.h"
+#include "search/open_book.h"
+#include "search/scan_core.h"
+#include "search/term_table.h"
 
 namespace larder {
-bool startSearch(Reader&) { throw std::logic_error("startSearch: not built yet"); }
-void continueSearch(Reader&) { throw std::logic_error("continueSearch: not built yet"); }
-void scanBook(Reader&) { throw std::logic_error("scanBook: not built yet"); }
+
+namespace {
+
+const std::string kEscape(1, static_cast<char>(ascii::kEsc));
+
+// The page types a hit may have, from the first prompt: "I" recipes only,
+// "IT" the entire book; empty after Escape or Home.
+std::string askPageTypes(Reader& reader) {
+  Console& con = reader.console;
+  con.moveCursor(18, 21);
+  con.setColour(3, 0);
+  con.printText("Press ");
+  con.setColour(11);
+  con.printText("R");
+  con.setColour(3);
+  con.printText(" to search recipes only or");
+  con.moveCursor(19, 27);
+  con.setColour(11);
+  con.printText("E");
+  con.setColour(3);
+  con.printText(" to search entire book.");
+
+  con.flushKeyboard();
+  for (;;) {
+    Key key = con.waitKey();
+    if (isExtended(key)) {
+      if (keyCode(key) == scan::kHome) return "";
+      continue;
+    }
+    switch (key[0]) {
+      case ascii::kEsc:
+        reader.currentPage = reader.contentsPage;
+        return "";
+      case 'e':
+      case 'E':
+        return "IT";
+      case 'r':
+      case 'R':
+        return "I";
+      default:
+        break;
+    }
+  }
+}
+
+void showNoMatches(Reader& reader) {
+  Console& con = reader.console;
+  con.moveCursor(23, 30);
+  con.beep();
+  con.setColour(30, 4);
+  con.printText("  No Matches Found  ");
+  waitSeconds(reader, 5);
+
+  scrollWindow(con.screen(), 18, 20, 23, 80, 0, 0, 0);
+  drawKeyHelp(reader);
+  showMessage(reader, reader.pageMessage);
+  // The page in view is still the index, where Enter searches again.
+  con.moveCursor(18, 21);
+  con.setColour(7, 0);
+  con.printText("Press ");
+  con.setColour(15);
+  con.printText("\x11\xC4\xD9");
+  con.setColour(7);
+  con.printText(" to search again.");
+}
+
+// The first record of the page after the one that begins at page.
+int recordAfterPage(Reader& reader, int page) {
+  OpenBook book(reader.console);
+  PageScan scan = beginScan(readBookText(book, page), {}, "");
+  return hasPages(scan) ? followingRecord(scan) : page;
+}
+
+}  // namespace
+
+bool startSearch(Reader& reader) {
+  Console& con = reader.console;
+  scrollWindow(con.screen(), 24, 1, 25, 80, 0, 0, reader.barBackground);
+  reader.scanStart = 2;
+  reader.scanRecord = 0;
+
+  // A dialog left at either prompt changes nothing of the search still
+  // remembered: its page types and terms are replaced together, once the new
+  // text has been entered.
+  std::string types = askPageTypes(reader);
+  if (types.empty()) return false;
+
+  scrollWindow(con.screen(), 18, 21, 21, 80, 0, 0, 0);
+  con.moveCursor(18, 21);
+  con.setColour(3, 0);
+  con.printText("Search for: ");
+  con.setColour(11, 0);
+  std::string text = editLine(reader, 40);
+  if (text == kEscape) {
+    reader.currentPage = reader.contentsPage;
+    return false;
+  }
+
+  reader.searchTypes = types;
+  reader.searchTerms = buildTermTable(text);
+  reader.searchHasHit = false;
+  scanBook(reader);
+
+  if (!reader.searchHasHit) showNoMatches(reader);
+  if (reader.scanCancelled) reader.currentPage = reader.contentsPage;
+  return reader.searchHasHit;
+}
+
+void continueSearch(Reader& reader) {
+  // A new search's dialog that was left before its text was entered has
+  // dropped the position; the remembered search goes on after its last hit,
+  // as though the dialog had not been opened.
+  if (reader.scanRecord == 0) reader.scanRecord = recordAfterPage(reader, reader.hitPage);
+  reader.scanStart = reader.scanRecord;
+  scanBook(reader);
+}
+
 }  // namespace larder

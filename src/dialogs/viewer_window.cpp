@@ -1,0 +1,100 @@
+#include "dialogs/viewer_window.h"
+
+#include <string>
+
+#include "book/screen_cells.h"
+#include "dialogs/highlight.h"
+#include "dialogs/message_line.h"
+
+namespace larder {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kFrameChar = 205;  // ═
+constexpr int kTabStop = 8;
+
+// Characters 24 and 25 are the up and down arrows.
+constexpr std::string_view kKeyHelp =
+    "^PgUp^-Back  ^PgDn^-Forward  ^\x18\x19^-scroll up/down  ^ESC^-Return  ^*^-print";
+
+// The line at index, or an empty one outside the document.
+std::string_view lineAt(const Reader& reader, long index) {
+  if (index < 0 || index >= static_cast<long>(reader.docLines.size())) return {};
+  return reader.docLines[static_cast<std::size_t>(index)];
+}
+
+void drawDoubleLine(Reader& reader, int row) {
+  Console& con = reader.console;
+  con.moveCursor(row, 1);
+  con.setColour(2 - reader.colourDisplay, 0);
+  con.printText(std::string(kColumns, static_cast<char>(kFrameChar)));
+}
+
+}  // namespace
+
+void drawViewerFrame(Reader& reader, std::string_view name) {
+  Screen& screen = reader.console.screen();
+  scrollWindow(screen, 1, 1, 1, kColumns, 0, 0, reader.barBackground);
+  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
+  drawDoubleLine(reader, kViewerWindowTop - 1);
+  drawDoubleLine(reader, kViewerWindowBottom + 1);
+  clearBarRow(reader, 24);
+  drawViewerKeyHelp(reader);
+  reader.console.moveCursor(1, 1);
+  printHighlighted(reader, "Reading text file ^" + std::string(name) + "^");
+}
+
+void drawViewerKeyHelp(Reader& reader) {
+  clearBarRow(reader, 25);
+  printHighlighted(reader, kKeyHelp);
+}
+
+void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t colour) {
+  int column = 1;
+  for (char c : line) {
+    if (c == '\t') {
+      column = ((column - 1) / kTabStop + 1) * kTabStop + 1;
+    } else {
+      screen.putCell(row, column, Cell{static_cast<std::uint8_t>(c), colour});
+      ++column;
+    }
+    if (column > kColumns) return;
+  }
+}
+
+void redrawDocWindow(Reader& reader) {
+  Console& con = reader.console;
+  const int n = reader.docLineCount;
+  if (reader.docTop > n - kViewerPageStep) reader.docTop = n - kViewerPageStep;
+  if (reader.docTop < 0) reader.docTop = 0;
+  scrollWindow(con.screen(), kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
+  con.setColour(reader.docTextColour, 0);
+  const std::uint8_t colour = con.screen().currentColour();
+  for (int row = kViewerWindowTop; row <= kViewerWindowBottom; ++row) {
+    long index = static_cast<long>(reader.docTop) + (row - kViewerWindowTop);
+    if (index < n) showDocLine(con.screen(), row, lineAt(reader, index), colour);
+  }
+  reader.docBottom = reader.docTop + (kViewerWindowBottom - kViewerWindowTop);
+}
+
+void scrollDocBack(Reader& reader) {
+  Screen& screen = reader.console.screen();
+  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 2, 1, 0);
+  showDocLine(screen, kViewerWindowTop, lineAt(reader, reader.docTop - 1L), screen.currentColour());
+  --reader.docTop;
+  --reader.docBottom;
+}
+
+void scrollDocForward(Reader& reader) {
+  Screen& screen = reader.console.screen();
+  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 1, 1, 0);
+  long next = reader.docBottom + 1L;
+  if (next < reader.docLineCount) {
+    showDocLine(screen, kViewerWindowBottom, lineAt(reader, next), screen.currentColour());
+  }
+  ++reader.docTop;
+  ++reader.docBottom;
+}
+
+}  // namespace larder

@@ -1,0 +1,77 @@
+// The scan on the reader's state: the book read from scanRecord (or
+// scanStart) on, a progress line per page passed, Escape watched.
+
+#include <chrono>
+#include <optional>
+
+#include "console/keys.h"
+#include "console/numbers.h"
+#include "search/open_book.h"
+#include "search/scan_core.h"
+#include "search/search_dialog.h"
+
+namespace larder {
+
+namespace {
+
+// The keyboard is looked at about this often during a scan, so that Escape
+// ends it at once without a look after every test costing more than the test.
+constexpr auto kLookInterval = std::chrono::milliseconds(1);
+
+void showProgress(Reader& reader, long figure) {
+  Console& con = reader.console;
+  con.moveCursor(23, 30);
+  con.setColour(14, reader.barBackground);
+  con.printText("  Searching... " + formatNumber(figure) + "%  ");
+}
+
+}  // namespace
+
+void scanBook(Reader& reader) {
+  Console& con = reader.console;
+  con.flushKeyboard();
+  reader.scanCancelled = false;
+  if (reader.scanRecord == 0) reader.scanRecord = reader.scanStart;
+  reader.searchHasHit = false;
+
+  OpenBook book(con);
+  PageScan scan =
+      beginScan(readBookText(book, reader.scanRecord), reader.searchTerms, reader.searchTypes);
+  if (!hasPages(scan)) return;
+
+  // The first look comes before the first test. A key other than Escape is
+  // thrown away, and while keys keep coming the next look follows at once.
+  std::optional<TimePoint> lastLook;
+  long shown = -1;
+  for (;;) {
+    reader.hitPage = pageRecord(scan);
+    reader.scanRecord = followingRecord(scan);
+    TimePoint now = con.now();
+    if (!lastLook || now - *lastLook >= kLookInterval) {
+      Key key = con.pollKey();
+      if (key == ordinaryKey(ascii::kEsc)) {
+        reader.scanCancelled = true;
+        return;
+      }
+      lastLook = key.empty() ? std::optional(now) : std::nullopt;
+    }
+
+    ScanStep step = scanStep(scan);
+    if (step.progressRecord != 0) {
+      // The same figure again would change nothing on the screen.
+      long figure = progressFigure(step.progressRecord, scan.book.fileLength);
+      if (figure != shown) showProgress(reader, figure);
+      shown = figure;
+    }
+    if (step.result == ScanResult::kGoingOn) continue;
+    reader.hitPage = pageRecord(scan);
+    reader.scanRecord = followingRecord(scan);
+    if (step.result == ScanResult::kHit) {
+      reader.searchHasHit = true;
+      reader.hitJustFound = true;
+    }
+    return;
+  }
+}
+
+}  // namespace larder

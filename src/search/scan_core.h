@@ -1,0 +1,126 @@
+#pragma once
+// The scan of a book for the pages that hold every search term, without any
+// screen or keyboard: the reader's search and the book tool both step
+// through it.
+//
+// A page is a run of records whose first record begins with the byte "H";
+// its text is the bytes of all its records joined, exactly as stored, 128
+// bytes a record. A term is on a page when one of its three forms occurs in
+// that text byte for byte; it is never found across into the next page. A
+// page that holds every term is a hit when its type is one of the wanted
+// type letters and it is not the index page (its text begins "HINDEX").
+//
+// The scan gives the same pages as testing every page in turn, but it
+// leaps: when a page lacks a term, no page before the next one that holds
+// that term can be a hit, so those pages are passed in one step.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files.h"
+#include "search/term_table.h"
+
+namespace larder {
+
+// Record numbers are 16-bit: a scan never goes past this record.
+inline constexpr int kLastAddressableRecord = 32767;
+
+// The records of a file of that length that a scan reads: whole records
+// only (a trailing partial record is never read), at most 32767.
+int addressableRecords(std::int64_t fileLength);
+
+// The per cent shown once the scan stands at scanRecord: 100 x scanRecord
+// over the file's records, rounded down.
+long progressFigure(int scanRecord, std::int64_t fileLength);
+
+// True when the record begins a page.
+bool startsPage(std::span<const std::uint8_t> record);
+
+// The page's type letter: the byte 5 places after the first field separator
+// (header fields 2 and 3 are one byte each), or the 5th byte of a text with
+// no separator; 0 when the text ends first.
+char searchPageType(std::span<const std::uint8_t> pageText, char separator = 28);
+
+// The index page is never a hit.
+bool isIndexPage(std::span<const std::uint8_t> pageText);
+
+// One of the term's forms occurs in the text; an empty form occurs in any.
+bool pageHoldsTerm(std::span<const std::uint8_t> pageText, const SearchTerm& term);
+bool pageHoldsTerms(std::span<const std::uint8_t> pageText, std::span<const SearchTerm> terms);
+
+// Every term is on the page, its type is one of types, and it is not the
+// index page.
+bool isHitPage(std::span<const std::uint8_t> pageText, std::span<const SearchTerm> terms,
+               std::string_view types);
+
+// The book's bytes from a first record to the last record a scan reads.
+struct BookText {
+  int firstRecord = 2;
+  int lastRecord = 1;  // below firstRecord when there is nothing to read
+  std::int64_t fileLength = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Reads records firstRecord onwards of an open book in large blocks.
+// A first record below 1 is error 63, as for a single record.
+BookText readBookText(InputFile& file, int firstRecord);
+// The same from a book's bytes held in memory.
+BookText bookTextFromBytes(std::span<const std::uint8_t> file, int firstRecord);
+
+// Where a scan stands. The first page begins at the book text's first
+// record whatever that record holds; every later one at a record that
+// begins with "H". Plain state: step it with scanStep.
+struct PageScan {
+  BookText book;
+  std::vector<SearchTerm> terms;
+  std::string types;
+  // Distinct non-empty forms of each term; a term with an empty form is on
+  // every page and has none here.
+  std::vector<std::vector<std::string>> forms;
+  std::vector<bool> alwaysHeld;
+  // First records of the pages in order, then lastRecord + 1.
+  std::vector<int> pageStarts;
+  std::size_t page = 0;   // the page under examination
+  std::size_t term = 0;   // the next term to test on it
+  bool afterHit = false;  // the page under examination was a hit
+};
+
+PageScan beginScan(BookText book, std::vector<SearchTerm> terms, std::string types);
+
+enum class ScanResult {
+  kGoingOn,  // call scanStep again
+  kHit,      // the page under examination is a hit
+  kEnd,      // the book is exhausted: the last page was no hit
+};
+
+struct ScanStep {
+  ScanResult result = ScanResult::kGoingOn;
+  // When the step passed pages that were no hits and a page follows them:
+  // the first record of that page, whose figure the progress line shows;
+  // otherwise 0. The last page of the book is never followed by one.
+  int progressRecord = 0;
+};
+
+// One bounded piece of work: tests one term on the page under examination,
+// or passes pages. After a hit the next step moves on to the following page,
+// as the search does when asked for the next occurrence.
+ScanStep scanStep(PageScan& scan);
+
+// False when the book text holds no page at all.
+bool hasPages(const PageScan& scan);
+// The first record of the page under examination (after kEnd, the last page).
+int pageRecord(const PageScan& scan);
+// The first record of the page after it (lastRecord + 1 after the last page).
+int followingRecord(const PageScan& scan);
+// The text of the page under examination.
+std::span<const std::uint8_t> pageText(const PageScan& scan);
+
+// Every hit page from the book text's first record on, in order: a search
+// followed by asking for the next occurrence until none is left.
+std::vector<int> findHitPages(BookText book, std::vector<SearchTerm> terms, std::string types);
+
+}  // namespace larder

@@ -1,0 +1,205 @@
+#include "dialogs/document_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/error.h"
+#include "console/keys.h"
+#include "support/scenario.h"
+
+namespace larder {
+namespace {
+
+using testing::Scenario;
+
+const Key kEsc = ordinaryKey(ascii::kEsc);
+const Key kSpace = ordinaryKey(' ');
+const std::string kNotice = "             Please ready the printer.  Press any key to continue.";
+
+// What a printout should hold, piece by piece.
+std::string blanks(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\r\n";
+  return text;
+}
+std::string lines(int from, int to) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += "L" + std::to_string(i) + "\r\n";
+  return text;
+}
+
+class DocumentPrinting : public ::testing::Test {
+ protected:
+  // A document of lines "L1" to "Ln", as the viewer holds it.
+  void document(int n) {
+    s.reader.docLines.clear();
+    for (int i = 1; i <= n; ++i) s.reader.docLines.push_back("L" + std::to_string(i));
+    s.reader.docLineCount = n;
+  }
+  std::string job(std::size_t i = 0) const {
+    return i < s.backend.printJobs().size() ? s.backend.printJobs()[i] : "<no job>";
+  }
+
+  Scenario s;
+};
+
+struct SheetCase {
+  const char* what;
+  int lineCount;
+  int countBefore;  // lines already on the sheet from an earlier printout
+  std::string printed;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class Sheets : public DocumentPrinting, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(Sheets, LinesGoOnSheetsOfSixtySixWithATopMargin) {
+  const SheetCase& c = GetParam();
+  document(c.lineCount);
+  s.reader.printerLineCount = c.countBefore;
+  s.backend.key(kSpace);
+  printDocument(s.reader);
+
+  ASSERT_EQ(s.backend.printJobs().size(), 1u) << "one printout, one job";
+  EXPECT_EQ(job(), c.printed);
+  EXPECT_EQ(s.reader.printerLineCount, 0) << "a printout that runs to its end finishes its sheet";
+  EXPECT_EQ(s.console.printerWidthNow(), 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentPrinting, Sheets,
+    ::testing::Values(
+        SheetCase{"FiftySevenLinesFillOneSheet", 57, 0, blanks(5) + lines(1, 57) + blanks(4)},
+        SheetCase{"TheFiftyEighthLineStartsASecondSheet", 58, 0,
+                  blanks(5) + lines(1, 57) + blanks(4) + blanks(5) + lines(58, 58) + blanks(60)},
+        SheetCase{"AnEmptyDocumentGivesOneBlankSheet", 0, 0, blanks(5) + blanks(61)},
+        SheetCase{"ACountLeftOverBreaksTheSheetEarlier", 57, 8,
+                  blanks(5) + lines(1, 49) + blanks(4) + blanks(5) + lines(50, 57) + blanks(53)},
+        SheetCase{"ACountPastTheSheetEndSendsNoEmptyLinesAtTheBreak", 57, 62,
+                  blanks(5) + blanks(5) + lines(1, 57) + blanks(4)}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return info.param.what; });
+
+TEST_F(DocumentPrinting, AsksFirstAndEscThereSendsNothing) {
+  document(5);
+  s.reader.printerLineCount = 7;
+  EXPECT_THROW(printDocument(s.reader), ScriptEnded);
+  EXPECT_EQ(s.text(24), "         Ready the printer and press SPACEBAR to print.  ESC will abort.");
+
+  s.backend.typeAhead(kSpace);  // typed before the question: discarded
+  s.backend.key(kEsc);
+  printDocument(s.reader);
+  EXPECT_TRUE(s.backend.printJobs().empty());
+  EXPECT_EQ(s.reader.pressedKey, kEsc) << "the viewer sees Esc and closes";
+  EXPECT_EQ(s.reader.printerLineCount, 7);
+}
+
+TEST_F(DocumentPrinting, AnyKeyButEscStartsIt) {
+  document(1);
+  s.backend.key(extendedKey(scan::kF5));
+  printDocument(s.reader);
+  EXPECT_EQ(job(), blanks(5) + lines(1, 1) + blanks(60));
+  EXPECT_EQ(s.text(24), "") << "the message line is blank afterwards";
+  EXPECT_EQ(s.colours(24, 1, 1), "40");
+  EXPECT_EQ(s.console.screen().currentColour(), 0x02) << "the document colour is current";
+}
+
+TEST_F(DocumentPrinting, EscDuringPrintingStopsAfterTheLineAndTheCountCarriesOver) {
+  document(57);
+  s.backend.key(kSpace)
+      .keyDuringWork(ordinaryKey('x'))
+      .keyDuringWork(extendedKey(scan::kPgDn))
+      .keyDuringWork(kEsc);
+  printDocument(s.reader);
+  EXPECT_EQ(job(0), blanks(5) + lines(1, 3)) << "the sheet is left unfinished";
+  EXPECT_EQ(s.reader.printerLineCount, 8);
+  EXPECT_EQ(s.reader.pressedKey, kEsc);
+
+  s.backend.key(kSpace);
+  printDocument(s.reader);
+  EXPECT_EQ(job(1), blanks(5) + lines(1, 49) + blanks(4) + blanks(5) + lines(50, 57) + blanks(53));
+  EXPECT_EQ(s.reader.printerLineCount, 0);
+}
+
+TEST_F(DocumentPrinting, OtherKeysDuringPrintingAreReadAndTheLastOneKept) {
+  document(2);
+  s.backend.key(kSpace).keyDuringWork(ordinaryKey('x')).keyDuringWork(extendedKey(scan::kF8));
+  printDocument(s.reader);
+  EXPECT_EQ(job(), blanks(5) + lines(1, 2) + blanks(59));
+  EXPECT_EQ(s.reader.pressedKey, extendedKey(scan::kF8));
+}
+
+TEST_F(DocumentPrinting, ALongLineIsPrintedWholeAndCountsOnce) {
+  s.reader.docLines = {std::string(100, 'a'), "b\tc"};
+  s.reader.docLineCount = 2;
+  s.backend.key(kSpace);
+  printDocument(s.reader);
+  EXPECT_EQ(job(), blanks(5) + std::string(80, 'a') + "\r\n" + std::string(20, 'a') + "\r\n" +
+                       "b\tc\r\n" + blanks(59));
+}
+
+TEST_F(DocumentPrinting, APrinterFailureShowsTheNoticeUnderThePrintingMessage) {
+  document(10);
+  s.backend.failPrinter(kDeviceUnavailable);
+  s.backend.key(kSpace);
+  EXPECT_THROW(printDocument(s.reader), ScriptEnded);
+  EXPECT_EQ(s.text(24), std::string(26, ' ') + "Printing...press ESC to stop.");
+  EXPECT_EQ(s.row(25, 1, static_cast<int>(kNotice.size())), kNotice);
+}
+
+TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintoutStaysWhole) {
+  for (int error : {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable}) {
+    Scenario t;
+    for (int i = 1; i <= 60; ++i) t.reader.docLines.push_back("L" + std::to_string(i));
+    t.reader.docLineCount = 60;
+    t.reader.printerLineCount = 3;
+    // Fails between the twelfth line's text and its line end (5 margin
+    // lines, "L1" to "L9", "L10" and "L11", "L12"), then once more while
+    // the printout is sent again.
+    t.backend.failPrinter(error, /*afterBytes=*/5 * 2 + 9 * 4 + 2 * 5 + 3, /*times=*/2);
+    t.backend.key(kSpace).key(ordinaryKey('x')).key(extendedKey(scan::kF8));
+    printDocument(t.reader);
+
+    ASSERT_EQ(t.backend.printJobs().size(), 1u) << error;
+    EXPECT_EQ(t.backend.printJobs()[0],
+              blanks(5) + lines(1, 54) + blanks(4) + blanks(5) + lines(55, 60) + blanks(55))
+        << error;
+    EXPECT_EQ(t.reader.printerLineCount, 0) << error;
+    EXPECT_TRUE(t.backend.scriptDone()) << error;
+  }
+}
+
+TEST_F(DocumentPrinting, EscAtTheNoticeAbandonsThePrintoutAndKeepsTheViewerOpen) {
+  document(10);
+  s.reader.printerLineCount = 12;
+  s.backend.failPrinter(kOutOfPaper, /*afterBytes=*/30, /*times=*/-1);
+  s.backend.key(kSpace).key(kEsc);
+  printDocument(s.reader);
+
+  EXPECT_TRUE(s.backend.printJobs().empty());
+  EXPECT_EQ(s.reader.printerLineCount, 12) << "nothing reached the paper";
+  EXPECT_EQ(s.reader.pressedKey, "") << "Esc here gives up the printout, not the viewer";
+  EXPECT_EQ(s.text(24), "");
+  EXPECT_EQ(s.text(25), "         PgUp-Back  PgDn-Forward  ↑↓-scroll up/down  ESC-Return  *-print")
+      << "the viewer's key help is back";
+  EXPECT_EQ(s.console.screen().currentColour(), 0x02);
+}
+
+TEST_F(DocumentPrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
+  document(10);
+  s.backend.failPrinter(kDeviceIOError, 40, 1);
+  s.backend.key(kSpace);
+  try {
+    printDocument(s.reader);
+    ADD_FAILURE() << "the fault was swallowed";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kDeviceIOError);
+  }
+}
+
+}  // namespace
+}  // namespace larder

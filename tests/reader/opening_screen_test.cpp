@@ -1,0 +1,121 @@
+#include "reader/opening_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bookwriter/book_writer.h"
+#include "console/error.h"
+#include "support/book_fixture.h"
+
+namespace larder {
+namespace {
+
+using namespace std::chrono_literals;
+using bookwriter::BodyText;
+using testing::Scenario;
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const std::string kPrompt = std::string(26, ' ') + "Press any key to continue.";
+
+bookwriter::Page titlePage() {
+  bookwriter::Page p;
+  // Colour changes that show nothing carry the first line into record 2.
+  BodyText first;
+  for (int i = 0; i < 70; ++i) first.colour(0x07);
+  first.colour(0x1E).text("THE SOUP BOOK");
+  p.line(first).line("").line(BodyText().run(5, '*'));
+  return p;
+}
+
+int errorOf(auto&& action) {
+  try {
+    action();
+  } catch (const BasicError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+TEST(OpeningScreen, WithoutTitleFileABlueScreenAndTheMinuteLongPause) {
+  Scenario s;
+  s.backend.typeAhead("z");
+  s.backend.advance(100s).key("k");
+  showOpeningScreen(s.reader);
+  EXPECT_EQ(s.picture(), repeat("\n", 23) + kPrompt + "\n\n");
+  EXPECT_EQ(s.colours(1), repeat("17", 80));
+  EXPECT_EQ(s.colours(24, 26, 28), "171F1F");
+  EXPECT_EQ(s.colours(25), repeat("17", 80));
+  EXPECT_EQ(s.console.screen().border(), 1);
+  EXPECT_FALSE(s.console.screen().cursorVisible());
+  EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 60);
+  EXPECT_EQ(s.console.waitKey(), "k");
+}
+
+TEST(OpeningScreen, TitlePageIsDrawnAndAKeyEndsThePause) {
+  Scenario s;
+  bookwriter::BookBuilder book;
+  book.page("p");
+  testing::writeBook(s, book, titlePage());
+  s.backend.typeAhead("z");
+  s.backend.advance(3s).key("k").key("n");
+  showOpeningScreen(s.reader);
+  EXPECT_EQ(s.picture(), "THE SOUP BOOK\n\n*****\n" + repeat("\n", 20) + kPrompt + "\n\n");
+  EXPECT_EQ(s.colours(1, 1, 14), repeat("1E", 13) + "17");
+  EXPECT_EQ(s.colours(3, 1, 6), repeat("07", 5) + "17");
+  EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 3);
+  EXPECT_EQ(s.console.waitKey(), "n") << "the key that ended the pause was used up";
+  EXPECT_FALSE(s.console.isOpen(2));
+  EXPECT_EQ(s.reader.lineSourceFile, 1);
+}
+
+TEST(OpeningScreen, TitleFileFailuresOtherThanAbsenceEndTheProgram) {
+  {
+    Scenario s;
+    s.dir.write("LOGO.2", std::string("Hno fields\0", 11));
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kIllegalFunctionCall);
+  }
+  {
+    Scenario s;
+    s.dir.write("LOGO.2", bookwriter::titleFile(titlePage()));
+    s.backend.faultyFiles().addFault({"LOGO.2", FileOp::kOpenInput, kDiskNotReady});
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kDiskNotReady);
+  }
+}
+
+TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
+  struct Case {
+    std::string bytes22to26;
+    int contents;
+  };
+  for (const Case& c : std::vector<Case>{{"   12", 12}, {"     ", 0}, {" 7   ", 7}}) {
+    Scenario s;
+    std::string issue =
+        "Title           "
+        "    1" +
+        c.bytes22to26;
+    issue.resize(128, ' ');
+    s.dir.write("ISSUE", issue + bookwriter::titleFile(titlePage()));
+    s.console.setColour(15, 1, 1);
+    s.console.printText("before");
+    openBook(s.reader);
+    EXPECT_EQ(s.reader.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
+    EXPECT_TRUE(s.console.isOpen(1));
+    EXPECT_EQ(s.picture(), repeat("\n", 25));
+    EXPECT_EQ(s.colours(1, 1, 2), "0707");
+    EXPECT_EQ(s.console.screen().border(), 4);
+  }
+  Scenario s;
+  s.dir.write("ISSUE", std::string(21, ' ') + "99999");
+  EXPECT_EQ(errorOf([&] { openBook(s.reader); }), kOverflow);
+}
+
+}  // namespace
+}  // namespace larder

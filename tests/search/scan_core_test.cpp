@@ -1,0 +1,298 @@
+#include "search/scan_core.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "literal_scan.h"
+#include "raw_book.h"
+
+namespace larder {
+namespace {
+
+using testing::literalScan;
+using testing::makeRawBook;
+using testing::RawBook;
+using testing::RawPage;
+using testing::ScanOutcome;
+
+RawPage page(char type, std::vector<std::string> lines, std::string name = "PAGE") {
+  RawPage p;
+  p.type = type;
+  p.lines = std::move(lines);
+  p.name = std::move(name);
+  return p;
+}
+
+std::vector<int> hits(const std::vector<std::uint8_t>& bytes, std::string_view text,
+                      std::string types = "IT") {
+  return findHitPages(bookTextFromBytes(bytes, 2), buildTermTable(text), std::move(types));
+}
+
+// Overwrites book bytes at an offset counted from 0.
+void place(std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_view text) {
+  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+struct FindCase {
+  std::string what;
+  std::vector<RawPage> pages;
+  std::string text;
+  std::string types;
+  std::vector<int> hitIndexes;  // which of the pages are hits, in order
+};
+
+TEST(ScanCore, FindsThePagesThatHoldEveryTerm) {
+  const std::vector<FindCase> cases = {
+      {"three case forms, and no others",
+       {page('I', {"two EGG whites"}), page('I', {"one eGG"}), page('I', {"an EgG"}),
+        page('I', {"the egg"}), page('I', {"Egg yolk"})},
+       "EGG",
+       "IT",
+       {0, 3, 4}},
+      {"a capital inside a word is not a case form",
+       {page('I', {"McIntosh apples"}), page('I', {"MCINTOSH"})},
+       "MCINTOSH",
+       "IT",
+       {1}},
+      {"the blank after a comma belongs to the term",
+       {page('I', {"EGG MILK"}), page('I', {"EGG, Milk"}), page('I', {"egg milk"}),
+        page('I', {"EGG,MILK"})},
+       "EGG, MILK",
+       "IT",
+       {0, 2}},
+      {"every term must be on the page",
+       {page('I', {"flour"}), page('I', {"sugar"}), page('I', {"sugar and flour"})},
+       "FLOUR,SUGAR",
+       "IT",
+       {2}},
+      {"an empty text finds every allowed page but the index",
+       {page('S', {"menu"}), page('I', {"index"}, "INDEX"), page('T', {"text"}),
+        page('I', {"recipe"})},
+       "",
+       "I",
+       {3}},
+      {"a comma last adds an empty term found everywhere",
+       {page('I', {"egg"}), page('I', {"milk"})},
+       "EGG,",
+       "IT",
+       {0}},
+      {"a comma first likewise", {page('I', {"milk"}), page('I', {"egg"})}, ",EGG", "IT", {1}},
+      {"marks and colour codes inside a word hide it",
+       {page('I', {"EG^G"}),
+        page('I', {"E\xFF\x1E"
+                   "GG"}),
+        page('I', {"^EGG^"})},
+       "EGG",
+       "IT",
+       {2}},
+      {"the header and the trailer are page text too",
+       {page('I', {"none"}, "EGGNOG"),
+        [] {
+          RawPage p = page('I', {"none"});
+          p.trailer = "E   0    0    0    0 egg";
+          return p;
+        }()},
+       "EGG",
+       "IT",
+       {0, 1}},
+      {"recipes only passes over text pages, never menu pages",
+       {page('T', {"egg"}), page('S', {"egg"}), page('I', {"egg"})},
+       "EGG",
+       "I",
+       {2}},
+      {"the entire book takes text and recipe pages",
+       {page('T', {"egg"}), page('S', {"egg"}), page('I', {"egg"})},
+       "EGG",
+       "IT",
+       {0, 2}},
+      {"the index page is never a hit",
+       {page('I', {"egg"}, "INDEX OF RECIPES"), page('I', {"egg"}, "INDEXED")},
+       "EGG",
+       "IT",
+       {}},
+      {"the last page, ended by the end of the file, is tested",
+       {page('I', {"milk"}), page('I', {"egg"})},
+       "EGG",
+       "IT",
+       {1}},
+  };
+  for (const FindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawBook book = makeRawBook(c.pages);
+    std::vector<int> expected;
+    for (int i : c.hitIndexes) expected.push_back(book.pageStarts[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(hits(book.bytes, c.text, c.types), expected);
+  }
+}
+
+TEST(ScanCore, TermsCrossRecordsOfOnePageButNeverIntoTheNext) {
+  RawBook book =
+      makeRawBook({page('I', {std::string(300, '.')}), page('I', {"plain"}), page('I', {"plain"})});
+  ASSERT_EQ(book.pageStarts, (std::vector<int>{2, 5, 6}));
+  // Across records 2 and 3 of the first page.
+  place(book.bytes, 2 * 128 - 3, "SAFFRON");
+  // The second page's last bytes run on into the third page's "HPAGE".
+  place(book.bytes, 5 * 128 - 4, "ANIS");
+  EXPECT_EQ(hits(book.bytes, "SAFFRON"), std::vector<int>{2});
+  EXPECT_EQ(hits(book.bytes, "ANISHPAGE"), std::vector<int>{});
+  EXPECT_EQ(hits(book.bytes, "ANIS"), std::vector<int>{5});
+}
+
+TEST(ScanCore, ReadsOnlyWholeAddressableRecords) {
+  RawBook book = makeRawBook({page('I', {"plain"}), page('I', {"plain"})});
+  // A partial record after the last page is never read.
+  std::vector<std::uint8_t> bytes = book.bytes;
+  std::string tail = "Tegg";
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  EXPECT_EQ(hits(bytes, "EGG"), std::vector<int>{});
+
+  // Record numbers end at 32767: the page that starts there is cut at it, and
+  // what lies beyond is never looked at.
+  std::vector<std::uint8_t> big(32770 * 128, ' ');
+  auto putPage = [&](int record, std::string_view text) {
+    place(big, static_cast<std::size_t>(record - 1) * 128, text);
+  };
+  putPage(2, "HPAGE\x1c-\x1c-\x1cI\x1c");
+  putPage(32767, "HLAST\x1c-\x1c-\x1cI\x1c milk");
+  putPage(32768, "HOVER\x1c-\x1c-\x1cI\x1c egg");
+  place(big, 32767 * 128 + 50, "egg");  // record 32768, still the page begun at 32767
+  EXPECT_EQ(hits(big, "MILK"), std::vector<int>{32767});
+  EXPECT_EQ(hits(big, "EGG"), std::vector<int>{});
+  EXPECT_EQ(addressableRecords(static_cast<std::int64_t>(big.size())), 32767);
+}
+
+TEST(ScanCore, PageTypeStandsFivePlacesAfterTheFirstSeparator) {
+  auto type = [](std::string_view text) {
+    return searchPageType(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  };
+  EXPECT_EQ(type("HNAME\x1c-\x1c-\x1cT\x1c"), 'T');
+  EXPECT_EQ(type("H\x1c"
+                 "abcdS\x1c"),
+            'S');                           // the place counts, not the fields
+  EXPECT_EQ(type("HNAMEI.."), 'E');         // no separator: the 5th byte
+  EXPECT_EQ(type("HNAME\x1c-\x1c"), '\0');  // the text ends first
+}
+
+TEST(ScanCore, ProgressIsThePerCentOfRecordsPassedRoundedDown) {
+  EXPECT_EQ(progressFigure(50, 200 * 128), 25);  // after the page that ends at record 49
+  EXPECT_EQ(progressFigure(3, 200 * 128), 1);
+  EXPECT_EQ(progressFigure(199, 200 * 128), 99);
+  EXPECT_EQ(progressFigure(3, 200 * 128 + 64), 1);  // the file's length in bytes counts
+}
+
+// Books of random pages: words in mixed case, marks and colour codes, page
+// types, the index page, pages of many records, a tail past the last record.
+struct BookShape {
+  unsigned seed;
+  int pages;
+  int maxRecords;
+  bool firstRecordNotH;
+  int tailBytes;
+};
+
+std::vector<std::uint8_t> randomBook(const BookShape& shape, std::mt19937& rng) {
+  static const std::vector<std::string> words = {"egg",
+                                                 "EGG",
+                                                 "Egg",
+                                                 "eGG",
+                                                 "milk",
+                                                 "Milk",
+                                                 "MILK",
+                                                 "flour",
+                                                 "sugar",
+                                                 "Sugar",
+                                                 "salt",
+                                                 "eg^g",
+                                                 "e\xFF\x1E"
+                                                 "gg",
+                                                 "brown sugar",
+                                                 "BROWN",
+                                                 "nut",
+                                                 "nutmeg",
+                                                 "H",
+                                                 "oil",
+                                                 "butter",
+                                                 "Butter",
+                                                 "cream"};
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::vector<RawPage> pages;
+  for (int i = 0; i < shape.pages; ++i) {
+    RawPage p;
+    p.type = "IIITTS"[pick(6)];
+    p.name = pick(15) == 0 ? "INDEX" : "PAGE";
+    p.minRecords = 1 + pick(shape.maxRecords);
+    int lines = pick(8 * p.minRecords);
+    for (int l = 0; l < lines; ++l) {
+      std::string line;
+      for (int w = pick(8); w >= 0; --w)
+        line += words[static_cast<std::size_t>(pick(static_cast<int>(words.size())))] + " ";
+      p.lines.push_back(line);
+    }
+    pages.push_back(p);
+  }
+  std::vector<std::uint8_t> bytes = makeRawBook(pages).bytes;
+  if (shape.firstRecordNotH) bytes[128] = 'X';
+  for (int i = 0; i < shape.tailBytes; ++i) bytes.push_back("egg milk"[i % 8]);
+  return bytes;
+}
+
+ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
+                     const std::vector<SearchTerm>& terms, const std::string& types) {
+  PageScan scan = beginScan(bookTextFromBytes(bytes, start), terms, types);
+  ScanOutcome out{false, hitPage, start, -1};
+  if (!hasPages(scan)) return out;
+  for (;;) {
+    ScanStep step = scanStep(scan);
+    if (step.progressRecord)
+      out.lastProgress = progressFigure(step.progressRecord, scan.book.fileLength);
+    if (step.result == ScanResult::kGoingOn) continue;
+    out.hit = step.result == ScanResult::kHit;
+    out.hitPage = pageRecord(scan);
+    out.scanRecord = followingRecord(scan);
+    return out;
+  }
+}
+
+TEST(ScanCore, LeapingScanGivesWhatThePlainScanGives) {
+  const std::vector<BookShape> shapes = {
+      {1, 40, 1, false, 0},  {2, 60, 3, false, 0},  {3, 30, 6, true, 0},
+      {4, 80, 2, false, 77}, {5, 25, 10, false, 5}, {6, 120, 1, true, 127},
+  };
+  const std::vector<std::string> texts = {
+      "EGG",   "MILK,EGG", "EGG, MILK",  "BROWN SUGAR",   "SUGAR,BUTTER,CREAM",
+      "",      "EGG,,",    "NUTMEG,OIL", "EG^G",          "GG ",
+      "H",     "PAGE",     "SALT,NUT,E", "NONE OF THESE", "HPAGE",
+      "E   0",
+  };
+  int compared = 0;
+  for (const BookShape& shape : shapes) {
+    std::mt19937 rng(shape.seed);
+    std::vector<std::uint8_t> bytes = randomBook(shape, rng);
+    for (const std::string& text : texts) {
+      for (const std::string types : {"I", "IT"}) {
+        SCOPED_TRACE("seed " + std::to_string(shape.seed) + ", text '" + text + "', " + types);
+        std::vector<SearchTerm> terms = buildTermTable(text);
+        // A new search, then the next occurrence until there is none.
+        int start = 2, hitPage = 0;
+        for (int round = 0; round < 1000; ++round) {
+          ScanOutcome want = literalScan(bytes, start, hitPage, terms, types);
+          ScanOutcome got = fastScan(bytes, start, hitPage, terms, types);
+          ASSERT_EQ(got.hit, want.hit) << "round " << round;
+          ASSERT_EQ(got.hitPage, want.hitPage) << "round " << round;
+          ASSERT_EQ(got.scanRecord, want.scanRecord) << "round " << round;
+          ASSERT_EQ(got.lastProgress, want.lastProgress) << "round " << round;
+          ++compared;
+          if (!want.hit) break;
+          start = want.scanRecord;
+          hitPage = want.hitPage;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
+}
+
+}  // namespace
+}  // namespace larder

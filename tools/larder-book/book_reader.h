@@ -1,0 +1,75 @@
+#pragma once
+// Reads an existing book (a folder with ISSUE, maybe LOGO.2) the way the
+// reader does: each page's lines through the reader's own line reader, from
+// record 2 on. A page runs from its first record to its trailer; the records
+// that follow it up to the next record beginning with "H" belong to it too
+// (the search sees them as part of its text, the reader never reads them).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/book_format.h"
+#include "console/console.h"
+#include "console/headless/headless_backend.h"
+#include "reader/reader_state.h"
+
+namespace larder::booktool {
+
+struct ReadPage {
+  long number = 0;                  // its first record
+  std::vector<std::string> lines;   // header, body lines, trailer; kind bytes included
+  long trailerRecord = 0;           // the record in which the trailer ends
+  int trailerEnd = 0;               // bytes of that record read, its line end included
+  long lastRecord = 0;              // the last record that belongs to the page
+  std::string after;                // the bytes after the trailer's line end, to lastRecord
+  bool pastEnd = false;             // the page ran past the end of the file
+  std::vector<long> innerHRecords;  // records of its lines that begin with "H"
+
+  const std::string& header() const { return lines.front(); }
+  const std::string& trailer() const { return lines.back(); }
+};
+
+// A console over the book's folder with no terminal, and the reader state
+// that the line reader works in.
+struct BookFolder {
+  explicit BookFolder(const std::filesystem::path& dir);
+  std::filesystem::path dir;
+  HeadlessBackend backend;
+  Console console;
+  Reader reader;
+};
+
+struct ReadBook {
+  std::int64_t fileLength = 0;
+  long recordCount = 0;  // whole or partial records
+  Record issue{};
+  std::vector<ReadPage> pages;
+  std::optional<ReadPage> logo;
+};
+
+// Opens ISSUE (and LOGO.2 when present) in the folder and reads every page.
+// Throws BasicError when ISSUE cannot be read.
+ReadBook readBook(BookFolder& folder);
+
+// What the reader makes of a page's header and trailer. A part that the
+// reader would stop on is left empty, with the error number.
+struct PageFacts {
+  std::optional<PageHeader> header;
+  int headerError = 0;
+  std::optional<PageTrailer> links;
+  int linksError = 0;
+  std::optional<ChoiceTable> choices;  // "S" pages
+  int choicesError = 0;
+  std::string name() const { return header ? header->pageName : std::string(); }
+  std::string type() const { return header ? header->pageType : std::string(); }
+};
+PageFacts pageFacts(Reader& reader, const ReadPage& page);
+
+// The index of the page that starts at a record, or -1.
+int pageIndexAt(const ReadBook& book, long record);
+
+}  // namespace larder::booktool

@@ -1,0 +1,39 @@
+#pragma once
+// The commands of larder-book. Each takes its arguments (after the command
+// name) and returns the exit status: 0 done, 1 the book has problems.
+// A wrong command line throws UsageError (exit status 2).
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace larder::booktool {
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using Args = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* help;  // the text of "larder-book COMMAND --help"
+  int (*run)(const Args& args);
+};
+
+int runBuild(const Args& args);
+int runCheck(const Args& args);
+int runDump(const Args& args);
+int runPages(const Args& args);
+int runSearch(const Args& args);
+
+const std::vector<Command>& commands();
+
+// Splits off --help; returns true when it was asked for (the help is printed).
+bool wantsHelp(const Args& args, const char* commandName);
+// The positional arguments, refusing unknown options; throws UsageError.
+Args positional(const Args& args, std::size_t count, const char* commandName,
+                const std::vector<std::string>& flags = {});
+
+}  // namespace larder::booktool

@@ -1,0 +1,51 @@
+// larder-book: looks into cookbook files from the shell, checks them, writes
+// their source form and builds new ones.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "commands.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+void printHelp() {
+  std::cout << "Usage: larder-book COMMAND [ARGUMENTS]\n"
+               "Builds, checks and looks into the cookbook files that Larder reads\n"
+               "(ISSUE, LOGO.2 and .DOC documents in one folder).\n\nCommands:\n";
+  for (const auto& command : larder::booktool::commands())
+    std::printf("  %-8s %s\n", command.name, command.summary);
+  std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
+               "  --version  show the version\n\n"
+               "Exit status: 0 done, 1 the book has problems, 2 a wrong command line.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace larder::booktool;
+  Args args(argv + 1, argv + argc);
+  try {
+    if (args.empty()) throw UsageError("no command given");
+    if (args[0] == "--help" || args[0] == "-h") {
+      printHelp();
+      return 0;
+    }
+    if (args[0] == "--version") {
+      std::cout << "larder-book " << kVersion << "\n";
+      return 0;
+    }
+    for (const auto& command : commands()) {
+      if (args[0] == command.name) return command.run(Args(args.begin() + 1, args.end()));
+    }
+    throw UsageError("unknown command \"" + args[0] + "\"");
+  } catch (const UsageError& e) {
+    std::cerr << "larder-book: " << e.what() << " (see larder-book --help)\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "larder-book: " << e.what() << "\n";
+    return 1;
+  }
+}

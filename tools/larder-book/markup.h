@@ -1,0 +1,43 @@
+#pragma once
+// The text markup of book sources, both ways. Source text is UTF-8; each
+// character stands for the code page 437 byte that shows it. Inside braces:
+//   {yellow on blue}, {blink white on red}, {grey}  a colour code (FF, byte)
+//   {40*─}, {3*#C4}                               a run (7F, count, byte)
+//   {#1F}                                          one byte as it is
+//   {}                                             nothing (ends a line that
+//                                                  ends in blanks)
+//   {{                                             a literal "{"
+// Line text knows all four forms; header fields, document lines and other
+// plain texts know only {#xx}, {} and {{.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace larder::booktool {
+
+// A fault in source text; the parser adds the file and line.
+struct MarkupError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Body line text (without its kind byte) as stored bytes.
+std::string encodeLineText(std::string_view source);
+// Plain text (header fields, documents) as stored bytes.
+std::string encodePlainText(std::string_view source);
+
+// Stored line bytes as markup; encodeLineText gives the same bytes back.
+std::string decodeLineText(std::string_view bytes);
+// Stored plain bytes as markup; encodePlainText gives the same bytes back.
+std::string decodePlainText(std::string_view bytes);
+
+// "yellow on blue", "blink white on red", "grey": the name of a colour byte.
+std::string colourName(std::uint8_t colour);
+// The colour byte of a name; throws MarkupError for an unknown name.
+std::uint8_t parseColour(std::string_view name);
+
+// The characters a text shows, "^" marks not counted.
+int visibleLength(std::string_view highlightText);
+
+}  // namespace larder::booktool

@@ -1,0 +1,23 @@
+#pragma once
+// Reads a book source file (UTF-8 text) into a BookSource. A fault is
+// reported as "FILE:LINE: what is wrong".
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "book_source.h"
+
+namespace larder::booktool {
+
+struct SourceError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+BookSource parseBookSource(std::string_view text, const std::string& fileName);
+
+// Bytes written as hex pairs, "00*105" for 105 zero bytes; and back.
+std::string parseHexBytes(std::string_view text);
+std::string formatHexBytes(std::string_view bytes);
+
+}  // namespace larder::booktool
