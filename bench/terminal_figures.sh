@@ -62,13 +62,16 @@ term_send q
 term_wait_exit >/dev/null
 term_stop
 
-# The reader itself, waiting on the first screen of a book when there is one.
-book=$(ls -d "$here"/../books/*/ 2>/dev/null | while read -r d; do [ -e "$d/ISSUE" ] && echo "$d"; done | head -1)
-if [ -n "$book" ]; then
-  cp -r "$book"/. "$TERM_DIR"/
+# The reader itself, waiting for a key on the contents page of the sample
+# book that the build makes (the page's tones have ended by then).
+if [ -e "$build/sample/ISSUE" ]; then
+  cp -r "$build/sample"/. "$TERM_DIR"/
   term_start "$build/bin/larder"
-  sleep 2
+  term_wait_text "Press any key"
+  term_send Space
+  term_wait_gone "Press any key"
+  sleep 1
   idle_cpu "reader waiting for a key"
 else
-  echo "reader idle CPU:                   (no book in books/ to open)"
+  echo "reader idle CPU:                   (no sample book in $build/sample)"
 fi
