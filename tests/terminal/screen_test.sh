@@ -1,7 +1,9 @@
 # Glyphs and colours in a real terminal: control codes and box drawing show
 # as their PC glyphs, the sixteen colours keep their PC meaning (1 blue,
-# 4 red, 6 brown) as the nearest colours of a 256-colour terminal, blink is
-# blink; with NO_COLOR the same screen uses intensity, reverse and underline.
+# 4 red, 6 brown) as the nearest colours of a 256-colour terminal, exactly
+# on a direct-colour one, as ANSI numbers on an 8-colour one; blink is
+# blink; with NO_COLOR or no colours the screen uses intensity, reverse and
+# underline, and without UTF-8 ASCII stand-ins.
 source "$(dirname "$0")/lib.sh"
 
 term_start "$LARDER_BIN/console_demo"
@@ -39,6 +41,21 @@ term_wait_text ready
   fail "mono reverse: $(term_cell_sgr 6 8)"
 [ "$(term_cell_sgr 7 1)" = "fg=default bg=default blink bold" ] ||
   fail "mono blink: $(term_cell_sgr 7 1)"
+term_send q
+term_wait_exit >/dev/null
+term_stop
+
+# A direct-colour terminal: the adapter's exact colours (black as 1,0,0,
+# which such terminals would otherwise take as palette colour 0).
+term_start env TERM=tmux-direct "$LARDER_BIN/console_demo"
+term_wait_text ready
+cga=(010000 0000aa 00aa00 00aaaa aa0000 aa00aa aa5500 aaaaaa
+     555555 5555ff 55ff55 55ffff ff5555 ff55ff ffff55 ffffff)
+for pc in $(seq 0 15); do
+  got=$(term_cell_sgr 5 $((pc + 1)))
+  [ "$got" = "fg=#${cga[$pc]} bg=#010000" ] || fail "direct colour $pc: $got"
+done
+[ "$(term_cell_sgr 6 7)" = "fg=#ffffff bg=#aa5500" ] || fail "direct brown: $(term_cell_sgr 6 7)"
 term_send q
 term_wait_exit >/dev/null
 term_stop
