@@ -70,7 +70,7 @@ mv "$TERM_DIR/status.tmp" "$TERM_DIR/status"
 exec sleep 3600
 RUN
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
+    "env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
     fail "tmux did not start"
 }
 
@@ -78,7 +78,7 @@ term_start_shell() {
   term_start true
   term_stop
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "cd $TERM_DIR && env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
+    "cd $TERM_DIR && env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
     fail "tmux did not start"
   term_wait_text '$'
 }

@@ -45,20 +45,23 @@ term_send q
 term_wait_exit >/dev/null
 term_stop
 
-# A direct-colour terminal: the adapter's exact colours (black as 1,0,0,
-# which such terminals would otherwise take as palette colour 0).
-term_start env TERM=tmux-direct "$LARDER_BIN/console_demo"
-term_wait_text ready
+# A direct-colour terminal, by its terminfo entry or by COLORTERM: the
+# adapter's exact colours (black as 1,0,0, which such terminals would
+# otherwise take as palette colour 0).
 cga=(010000 0000aa 00aa00 00aaaa aa0000 aa00aa aa5500 aaaaaa
      555555 5555ff 55ff55 55ffff ff5555 ff55ff ffff55 ffffff)
-for pc in $(seq 0 15); do
-  got=$(term_cell_sgr 5 $((pc + 1)))
-  [ "$got" = "fg=#${cga[$pc]} bg=#010000" ] || fail "direct colour $pc: $got"
+for setting in TERM=tmux-direct COLORTERM=truecolor; do
+  term_start env "$setting" "$LARDER_BIN/console_demo"
+  term_wait_text ready
+  for pc in $(seq 0 15); do
+    got=$(term_cell_sgr 5 $((pc + 1)))
+    [ "$got" = "fg=#${cga[$pc]} bg=#010000" ] || fail "$setting, colour $pc: $got"
+  done
+  [ "$(term_cell_sgr 6 7)" = "fg=#ffffff bg=#aa5500" ] || fail "$setting, brown: $(term_cell_sgr 6 7)"
+  term_send q
+  term_wait_exit >/dev/null
+  term_stop
 done
-[ "$(term_cell_sgr 6 7)" = "fg=#ffffff bg=#aa5500" ] || fail "direct brown: $(term_cell_sgr 6 7)"
-term_send q
-term_wait_exit >/dev/null
-term_stop
 
 # An 8-colour terminal: the PC colours by their ANSI numbers, bright ones bold.
 term_start env TERM=xterm "$LARDER_BIN/console_demo"
@@ -81,7 +84,7 @@ term_stop
 
 # A terminal without colours is monochrome; a locale without UTF-8 gets
 # ASCII stand-ins for the glyphs.
-term_start env TERM=vt100 LC_ALL=C LANG=C "$LARDER_BIN/console_demo"
+term_start env TERM=vt100 COLORTERM=truecolor LC_ALL=C LANG=C "$LARDER_BIN/console_demo"
 term_wait_text ready
 [ "$(term_cell_sgr 6 8)" = "fg=default bg=default bold reverse" ] ||
   fail "no colours: $(term_cell_sgr 6 8)"
