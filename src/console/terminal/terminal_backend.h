@@ -59,7 +59,7 @@ class TerminalBackend : public Backend {
   FileSystem& files() override { return files_; }
 
  private:
-  enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kExact, kDirect };
+  enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kDirect };
   struct Look {
     unsigned attrs = 0;
     short pair = 0;
