@@ -7,6 +7,7 @@
 #   term_start_shell             an interactive shell (prompt "$ ") with job control
 #   term_send keys...            tmux send-keys (key names as tmux knows them)
 #   term_wait_text text [secs]   wait until the pane shows the text
+#   term_wait_row n text [secs]  wait until row n is exactly the text
 #   term_wait_gone text [secs]   wait until it no longer does
 #   term_screen                  the pane's characters
 #   term_row n                   row n (from 1)
@@ -48,14 +49,18 @@ term_stop() {
   rm -f "$TERM_SOCK"
 }
 
-term_start() {
-  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
+term_conf() {
   cat >"$TERM_DIR/tmux.conf" <<'CONF'
 set -g default-terminal tmux-256color
 set -g status off
 set -g escape-time 0
 set -g remain-on-exit off
 CONF
+}
+
+term_start() {
+  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
+  term_conf
   # The pane runs the program, then records how it ended and the terminal
   # modes it left, and stays open for the test to look at.
   local quoted
@@ -75,8 +80,7 @@ RUN
 }
 
 term_start_shell() {
-  term_start true
-  term_stop
+  term_conf
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
     "cd $TERM_DIR && env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
     fail "tmux did not start"
@@ -96,6 +100,15 @@ term_wait_text() {
     sleep 0.02
   done
   fail "timed out waiting for: $text"
+}
+
+term_wait_row() {
+  local row=$1 text=$2 secs=${3:-5} i
+  for ((i = 0; i < secs * 50; i++)); do
+    [ "$(term_row "$row")" = "$text" ] && return 0
+    sleep 0.02
+  done
+  fail "row $row is not \"$text\" but \"$(term_row "$row")\""
 }
 
 term_wait_gone() {

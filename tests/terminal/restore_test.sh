@@ -46,7 +46,7 @@ term_wait_text Stopped
 [ "$(term_tmux display-message -p -t t '#{cursor_flag}')" = 1 ] || fail "suspended: cursor hidden"
 term_send "fg" Enter
 term_wait_text "Larder console demo"
-[ "$(term_row 3)" = "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√" ] || fail "after fg: $(term_row 3)"
+term_wait_row 3 "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√"
 [ "$(term_cell_sgr 6 2)" = "fg=231 bg=19" ] || fail "after fg, colours: $(term_cell_sgr 6 2)"
 term_send b
 term_wait_text "98"
