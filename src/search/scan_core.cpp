@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "console/error.h"
 
@@ -42,32 +41,62 @@ std::size_t pageAt(const PageScan& scan, std::size_t offset) {
   return static_cast<std::size_t>(it - scan.pageStarts.begin()) - 1;
 }
 
-// The first page from `from` on that holds the term, or pageCount when none
-// does. Each form is looked for in the rest of the book at once; an
-// occurrence that runs into the next page does not count. Once a page is
-// known, later forms are looked for only up to its end.
-std::size_t nextPageHolding(const PageScan& scan, std::size_t term, std::size_t from) {
-  const std::vector<std::uint8_t>& bytes = scan.book.bytes;
-  std::size_t best = pageCount(scan);
-  std::size_t limit = bytes.size();
-  for (const std::string& form : scan.forms[term]) {
-    auto at = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[from]));
-    while (at < limit) {
-      const void* hit = memmem(bytes.data() + at, limit - at, form.data(), form.size());
-      if (!hit) break;
-      auto pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes.data());
-      std::size_t page = pageAt(scan, pos);
-      auto end = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[page + 1]));
-      if (pos + form.size() <= end) {
-        best = page;
-        limit = end;
-        break;
-      }
-      // Any later occurrence that starts in this page runs past its end too.
+bool isFormAt(const PageScan& scan, const SearchTerm& term, std::size_t pos) {
+  const std::uint8_t* at = scan.book.bytes.data() + pos;
+  std::size_t n = term.upper.size();
+  return memcmp(at, term.upper.data(), n) == 0 || memcmp(at, term.lower.data(), n) == 0 ||
+         memcmp(at, term.capitalised.data(), n) == 0;
+}
+
+// The offset of the term's first occurrence in one of its forms from `from`
+// up to `to` that lies inside one page, or npos. An occurrence that runs
+// into the next page does not count, and neither does any later one that
+// starts in the same page.
+std::size_t findTerm(const PageScan& scan, std::size_t term, std::size_t from, std::size_t to) {
+  const SearchTerm& t = scan.terms[term];
+  const std::uint8_t* folded = scan.folded.data();
+  const std::size_t n = t.lower.size();
+  for (std::size_t at = from; at < to;) {
+    const void* hit = memmem(folded + at, to - at, t.lower.data(), n);
+    if (!hit) break;
+    auto pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - folded);
+    auto end = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[pageAt(scan, pos) + 1]));
+    if (pos + n > end) {
       at = end;
+    } else if (isFormAt(scan, t, pos)) {
+      return pos;
+    } else {
+      at = pos + 1;
     }
   }
-  return best;
+  return std::string::npos;
+}
+
+// The first page from `from` on that holds the term, or pageCount when none
+// does.
+std::size_t nextPageHolding(PageScan& scan, std::size_t term, std::size_t from) {
+  auto offset = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[from]));
+  PageScan::Ahead& a = scan.ahead[term];
+  if (!(a.known && offset >= a.from && (a.at == std::string::npos || a.at >= offset))) {
+    a = {true, offset, findTerm(scan, term, offset, scan.folded.size())};
+  }
+  return a.at == std::string::npos ? pageCount(scan) : pageAt(scan, a.at);
+}
+
+// Whether the page under examination holds the term. What is known of the
+// term ahead answers without a search; otherwise only the page is searched.
+bool holdsTerm(PageScan& scan, std::size_t term) {
+  if (scan.alwaysHeld[term]) return true;
+  auto start = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[scan.page]));
+  auto end = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[scan.page + 1]));
+  PageScan::Ahead& a = scan.ahead[term];
+  if (a.known && a.from <= start && (a.at == std::string::npos || a.at >= start)) {
+    return a.at != std::string::npos && a.at < end;
+  }
+  std::size_t pos = findTerm(scan, term, start, end);
+  if (pos == std::string::npos) return false;
+  a = {true, start, pos};
+  return true;
 }
 
 }  // namespace
@@ -160,16 +189,16 @@ PageScan beginScan(BookText book, std::vector<SearchTerm> terms, std::string typ
   scan.terms = std::move(terms);
   scan.types = std::move(types);
   for (const SearchTerm& t : scan.terms) {
-    std::vector<std::string> forms;
-    bool always = false;
-    for (const std::string* form : {&t.upper, &t.lower, &t.capitalised}) {
-      if (form->empty()) always = true;
-      if (std::find(forms.begin(), forms.end(), *form) == forms.end()) forms.push_back(*form);
-    }
-    if (always) forms.clear();
-    scan.forms.push_back(std::move(forms));
-    scan.alwaysHeld.push_back(always);
+    scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
+    scan.ahead.emplace_back();
+    scan.order.push_back(scan.order.size());
   }
+  // Written without a branch, so that the compiler does it many bytes at once.
+  scan.folded.resize(scan.book.bytes.size());
+  std::transform(
+      scan.book.bytes.begin(), scan.book.bytes.end(), scan.folded.begin(), [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(c + (static_cast<std::uint8_t>(c - 'A') < 26) * 32);
+      });
   const BookText& b = scan.book;
   if (b.lastRecord >= b.firstRecord) {
     scan.pageStarts.push_back(b.firstRecord);
@@ -198,8 +227,8 @@ std::span<const std::uint8_t> pageText(const PageScan& scan) {
 }
 
 ScanStep scanStep(PageScan& scan) {
-  std::size_t last = pageCount(scan) - 1;
   if (!hasPages(scan)) return {ScanResult::kEnd, 0};
+  const std::size_t last = pageCount(scan) - 1;
   if (scan.afterHit) {
     scan.afterHit = false;
     if (scan.page == last) return {ScanResult::kEnd, 0};
@@ -209,11 +238,13 @@ ScanStep scanStep(PageScan& scan) {
   }
   std::span<const std::uint8_t> text = textOfPage(scan, scan.page);
   if (scan.term < scan.terms.size()) {
-    std::size_t t = scan.term;
-    if (scan.alwaysHeld[t] || pageHoldsTerm(text, scan.terms[t])) {
+    std::size_t t = scan.order[scan.term];
+    if (holdsTerm(scan, t)) {
       ++scan.term;
       return {ScanResult::kGoingOn, 0};
     }
+    std::rotate(scan.order.begin(), scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term),
+                scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term) + 1);
     // No page before the next one that holds this term can be a hit.
     std::size_t next =
         scan.page == last ? pageCount(scan) : nextPageHolding(scan, t, scan.page + 1);

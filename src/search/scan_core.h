@@ -12,7 +12,10 @@
 //
 // The scan gives the same pages as testing every page in turn, but it
 // leaps: when a page lacks a term, no page before the next one that holds
-// that term can be a hit, so those pages are passed in one step.
+// that term can be a hit, so those pages are passed in one step. It looks
+// for a term's three forms at once, in a copy of the book with A-Z made
+// small, where all three read as the lower form; each place found there is
+// then compared with the forms in the stored bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -78,14 +81,27 @@ struct PageScan {
   BookText book;
   std::vector<SearchTerm> terms;
   std::string types;
-  // Distinct non-empty forms of each term; a term with an empty form is on
-  // every page and has none here.
-  std::vector<std::vector<std::string>> forms;
+  // The book text with A-Z made small.
+  std::vector<std::uint8_t> folded;
+  // What is known of where a term occurs ahead of the scan: from offset
+  // `from` of the book text on, its first occurrence in one of its forms
+  // that lies inside one page is at `at` (npos: there is none). The scan
+  // only moves forward, so the book is searched for a term about once.
+  struct Ahead {
+    bool known = false;
+    std::size_t from = 0;
+    std::size_t at = 0;
+  };
+  std::vector<Ahead> ahead;
+  // A term with an empty form is on every page.
   std::vector<bool> alwaysHeld;
+  // The order the terms are tested in: a term a page lacked goes first, as
+  // the pages after it are likely to lack it too.
+  std::vector<std::size_t> order;
   // First records of the pages in order, then lastRecord + 1.
   std::vector<int> pageStarts;
   std::size_t page = 0;   // the page under examination
-  std::size_t term = 0;   // the next term to test on it
+  std::size_t term = 0;   // how many terms of `order` the page was found to hold
   bool afterHit = false;  // the page under examination was a hit
 };
 
