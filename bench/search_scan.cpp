@@ -178,13 +178,13 @@ void literalScan(Reader& reader, const std::string& text) {
       ++scanRecord;
     }
     bool all = true;
-    for (SearchTerm& t : terms) {
-      t.found = false;
+    for (const SearchTerm& t : terms) {
+      bool found = false;
       for (const std::string* form : {&t.upper, &t.lower, &t.capitalised}) {
-        if (page.find(*form) != std::string::npos) t.found = true;
+        if (page.find(*form) != std::string::npos) found = true;
         if (con.pollKey() == Key(1, 27)) return;
       }
-      all = all && t.found;
+      all = all && found;
     }
     std::size_t sep = page.find('\x1c');
     char type = page[sep == std::string::npos ? 4 : sep + 5];
