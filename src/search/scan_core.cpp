@@ -83,7 +83,7 @@ void readBlock(PageScan& scan) {
   std::transform(block.begin(), block.end(), scan.folded.begin() + static_cast<std::ptrdiff_t>(at),
                  folded);
   for (int r = std::max(first, scan.firstRecord + 1); r < first + count; ++r) {
-    if (block[static_cast<std::size_t>(r - first) * kRecordBytes] == 'H') {
+    if (startsPage(block.subspan(static_cast<std::size_t>(r - first) * kRecordBytes))) {
       scan.pageStarts.push_back(r);
     }
   }
