@@ -2,7 +2,7 @@
 # missing (scripts/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap build run test test-unit test-terminal bench format clean
+.PHONY: all bootstrap build run book test test-unit test-terminal bench format clean
 
 all: build
 
@@ -13,9 +13,15 @@ build: bootstrap
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
-# Opens the sample cookbook in the reader.
+# Opens the sample cookbook in the reader (the build makes it from
+# books/sample/cookbook.book into build/sample).
 run: build
 	@cd build/sample && ../bin/larder
+
+# Builds a book from its source: make book SOURCE=my.book OUT=my-book
+book: build
+	@test -n "$(SOURCE)" -a -n "$(OUT)" || { echo "usage: make book SOURCE=FILE OUT=FOLDER" >&2; exit 2; }
+	@build/bin/larder-book build "$(SOURCE)" "$(OUT)"
 
 .PHONY: build-test
 build-test: bootstrap

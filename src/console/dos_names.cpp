@@ -9,9 +9,7 @@
 
 namespace larder {
 
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool sameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (std::toupper(static_cast<unsigned char>(a[i])) !=
@@ -21,6 +19,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
 
 // The entry of the folder spelled like part, exact spelling first.
 std::string findEntry(const std::filesystem::path& folder, const std::string& part) {
@@ -32,7 +32,7 @@ std::string findEntry(const std::filesystem::path& folder, const std::string& pa
         found = part;
         break;
       }
-      if (found.empty() && sameIgnoringCase(name, part)) found = std::string(name);
+      if (found.empty() && sameDosName(name, part)) found = std::string(name);
     }
     closedir(dir);
   }

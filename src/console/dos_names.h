@@ -12,6 +12,9 @@
 
 namespace larder {
 
+// True when two names differ at most in the case of their letters.
+bool sameDosName(std::string_view a, std::string_view b);
+
 // The parts of a DOS name, checked; throws BasicError(64).
 std::vector<std::string> splitDosName(std::string_view dosName);
 

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kSheetLines = 66;
 constexpr int kTopMargin = 5;
-// A sheet takes document lines while fewer than this many lines are on it:
-// 5 margin lines and 57 document lines, then 4 empty lines end it.
+// A document line goes on the sheet while at most this many lines are on
+// it: 5 margin lines and 57 document lines, then 4 empty lines end it.
 constexpr int kLastLineOfText = 61;
 constexpr int kPrinterWidth = 80;
 

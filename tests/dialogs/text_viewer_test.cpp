@@ -259,6 +259,48 @@ TEST_F(Viewer, StarAndF6PrintTheWholeDocument) {
   }
 }
 
+TEST_F(Viewer, WhatIsReadWhilePrintingDecidesWhetherTheViewerStaysOpen) {
+  const Key star = ordinaryKey('*');
+  const Key space = ordinaryKey(' ');
+  {
+    Scenario t;
+    t.dir.write("DOC.DOC", numberedLines(5));
+    t.backend.key(star).key(kEsc);
+    viewTextFile(t.reader, "DOC.DOC");
+    EXPECT_TRUE(t.backend.printJobs().empty())
+        << "Esc at the question: nothing, and the viewer closes";
+  }
+  {
+    Scenario t;
+    t.dir.write("DOC.DOC", numberedLines(5));
+    t.backend.key(star).key(space).keyDuringWork(kEsc);
+    viewTextFile(t.reader, "DOC.DOC");
+    ASSERT_EQ(t.backend.printJobs().size(), 1u);
+    EXPECT_EQ(t.backend.printJobs()[0], blankLines(5) + "Line 0\r\n") << "Esc while printing";
+  }
+  {
+    Scenario t;
+    t.dir.write("DOC.DOC", numberedLines(1));
+    t.backend.key(star).key(space).keyDuringWork(kF8);
+    viewTextFile(t.reader, "DOC.DOC");
+    ASSERT_EQ(t.backend.printJobs().size(), 1u) << "F8 read last: printed whole, then closed";
+    EXPECT_EQ(t.backend.printJobs()[0], blankLines(5) + "Line 0\r\n" + blankLines(60));
+  }
+  {
+    Scenario t;
+    t.dir.write("DOC.DOC", numberedLines(30));
+    t.backend.failPrinter(kDeviceUnavailable);
+    t.backend.key(star).key(space).key(kEsc).key(kDown);
+    EXPECT_THROW(viewTextFile(t.reader, "DOC.DOC"), ScriptEnded)
+        << "Esc at the printer notice gives up the printout and the viewer stays";
+    EXPECT_TRUE(t.backend.printJobs().empty());
+    EXPECT_EQ(t.text(3), "Line 1") << "the window still moves";
+    EXPECT_EQ(t.text(22), "Line 20") << "lines scrolled in after printing are green";
+    EXPECT_EQ(t.colours(22, 1, 1), "02");
+    EXPECT_EQ(t.row(25, 10, 72), kKeyHelp);
+  }
+}
+
 // A headless back end that keeps what row 24 showed each time the screen
 // was shown, so that an alert which is gone again by the end can be seen.
 class MessageLineRecorder : public HeadlessBackend {

@@ -3,6 +3,7 @@
 # TERM=tmux-256color; the test sends keys and reads the pane back.
 #
 #   term_start [env NAME=value ...] program [args]   start it in $TERM_DIR
+#   term_start_shell             an interactive shell (prompt "$ ") with job control
 #   term_send keys...            tmux send-keys (key names as tmux knows them)
 #   term_wait_text text [secs]   wait until the pane shows the text
 #   term_wait_gone text [secs]   wait until it no longer does
@@ -49,6 +50,7 @@ CONF
   quoted=$(printf '%q ' "$@")
   cat >"$TERM_DIR/run.sh" <<RUN
 cd "$TERM_DIR"
+trap : INT QUIT
 $quoted
 echo "exit status \$?" >"$TERM_DIR/status.tmp"
 stty -a >"$TERM_DIR/stty"
@@ -58,6 +60,15 @@ RUN
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
     fail "tmux did not start"
+}
+
+term_start_shell() {
+  term_start true
+  term_tmux kill-server 2>/dev/null
+  term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
+    "cd $TERM_DIR && env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
+    fail "tmux did not start"
+  term_wait_text '$'
 }
 
 term_send() { term_tmux send-keys -t t "$@"; }

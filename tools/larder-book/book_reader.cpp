@@ -1,6 +1,8 @@
 #include "book_reader.h"
 
 #include "book/book_format.h"
+#include "console/error.h"
+#include "console/numbers.h"
 
 namespace larder::booktool {
 
@@ -86,6 +88,35 @@ ReadBook readBook(BookFolder& folder) {
   }
   reader.lineSourceFile = kBookFile;
   return book;
+}
+
+PageFacts pageFacts(Reader& reader, const ReadPage& page) {
+  PageFacts facts;
+  std::string_view trailer = page.trailer();
+  if (!trailer.empty()) trailer.remove_prefix(1);  // the kind byte
+  try {
+    facts.header = splitHeader(page.header(), reader.fieldSeparator);
+  } catch (const BasicError& e) {
+    facts.headerError = e.number;
+  }
+  try {
+    facts.links = readTrailer(trailer);
+  } catch (const BasicError& e) {
+    facts.linksError = e.number;
+  }
+  if (facts.type() == "S") {
+    try {
+      readChoices(reader, trailer);
+      ChoiceTable table;
+      table.choiceKeys = reader.choiceKeys;
+      int count = parseNumber(trailer.size() >= 20 ? trailer.substr(19, 4) : std::string_view());
+      table.choicePages.assign(reader.choicePages.begin(), reader.choicePages.begin() + count);
+      facts.choices = std::move(table);
+    } catch (const BasicError& e) {
+      facts.choicesError = e.number;
+    }
+  }
+  return facts;
 }
 
 int pageIndexAt(const ReadBook& book, long record) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book_format.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "reader/reader_state.h"
@@ -53,6 +54,20 @@ struct ReadBook {
 // Opens ISSUE (and LOGO.2 when present) in the folder and reads every page.
 // Throws BasicError when ISSUE cannot be read.
 ReadBook readBook(BookFolder& folder);
+
+// What the reader makes of a page's header and trailer. A part that the
+// reader would stop on is left empty, with the error number.
+struct PageFacts {
+  std::optional<PageHeader> header;
+  int headerError = 0;
+  std::optional<PageTrailer> links;
+  int linksError = 0;
+  std::optional<ChoiceTable> choices;  // "S" pages
+  int choicesError = 0;
+  std::string name() const { return header ? header->pageName : std::string(); }
+  std::string type() const { return header ? header->pageType : std::string(); }
+};
+PageFacts pageFacts(Reader& reader, const ReadPage& page);
 
 // The index of the page that starts at a record, or -1.
 int pageIndexAt(const ReadBook& book, long record);

@@ -21,7 +21,8 @@ const std::vector<Command>& commands() {
       {"dump", "write the source form of a book",
        "Usage: larder-book dump DIR [-o FILE]\n"
        "Writes the source form of the book in DIR (to FILE, or else to standard\n"
-       "output): its pages, title page and the documents its pages name.\n"
+       "output): its pages, its title page, the documents its pages name and\n"
+       "the other .DOC files of the folder.\n"
        "Building the source gives back the book.\n",
        runDump},
       {"pages", "list the pages of a book",

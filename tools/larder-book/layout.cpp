@@ -1,140 +1,50 @@
 #include "layout.h"
 
 #include <map>
+#include <stdexcept>
+
+#include "bookwriter/book_writer.h"
+#include "bookwriter/record_starts.h"
 
 namespace larder::booktool {
 
 namespace {
 
-constexpr char kSeparator = '\x1C';
-constexpr char kFiller = '\x1F';
-constexpr std::size_t kRecord = 128;
+constexpr std::size_t kRecord = bookwriter::kRecordBytes;
 constexpr int kMaxRecord = 32767;
 
-std::string rightAligned(long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() > width) throw LayoutError("the number " + digits + " does not fit its field");
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 std::string joinStream(const std::vector<std::string>& lines, const std::string& after) {
-  std::string s;
-  for (const auto& line : lines) {
-    s += line;
-    s += '\0';
-  }
-  return s + after;
+  return bookwriter::pageStream(lines) + after;
 }
 
 void padToRecords(std::string& s) {
-  std::size_t records = (s.size() + kRecord - 1) / kRecord;
-  s.resize(std::max<std::size_t>(records, 1) * kRecord, '\0');
-}
-
-// The offset just past the n-th separator of a line, or npos.
-std::size_t afterSeparator(const std::string& line, int n) {
-  std::size_t pos = 0;
-  for (int i = 0; i < n; ++i) {
-    pos = line.find(kSeparator, pos);
-    if (pos == std::string::npos) return pos;
-    ++pos;
-  }
-  return pos;
-}
-
-// Moves every "H" off the record starts after the page's first; returns the
-// filler bytes added.
-int keepHOffRecordStarts(std::vector<std::string>& lines, const std::string& after,
-                         const std::string& label) {
-  int added = 0;
-  for (int round = 0; round < 4096; ++round) {
-    std::string stream = joinStream(lines, after);
-    std::size_t bad = std::string::npos;
-    for (std::size_t o = kRecord; o < stream.size(); o += kRecord) {
-      if (stream[o] == 'H') {
-        bad = o;
-        break;
-      }
-    }
-    if (bad == std::string::npos) return added;
-
-    std::size_t start = 0, line = 0;
-    while (line < lines.size() && start + lines[line].size() < bad) {
-      start += lines[line].size() + 1;
-      ++line;
-    }
-    auto fail = [&](const std::string& why) {
-      throw LayoutError("page " + label + ": record " + std::to_string(bad / kRecord + 1) +
-                        " of the page would begin with \"H\", and " + why);
-    };
-    if (line >= lines.size()) fail("it lies after the trailer, where nothing can move it");
-    if (line == 0) {
-      std::size_t field6 = afterSeparator(lines[0], 5);
-      if (field6 == std::string::npos || bad - start < field6)
-        fail("it lies in the first fields of the header, before anything can move it");
-      lines[0].insert(field6, 1, kFiller);
-    } else {
-      std::size_t k = line;
-      bool placed = false;
-      while (k-- > 0) {
-        std::string& prev = lines[k];
-        bool canTake = k == 0
-                           ? afterSeparator(prev, 8) != std::string::npos
-                           : (prev[0] == 'T' || prev[0] == 'C') && !endsInsideCode(prev.substr(1));
-        if (canTake) {
-          prev += kFiller;
-          placed = true;
-          break;
-        }
-      }
-      if (!placed) fail("no earlier line of the page can take filler");
-    }
-    ++added;
-  }
-  throw LayoutError("page " + label + ": no layout keeps \"H\" off its record starts");
+  s.resize(static_cast<std::size_t>(bookwriter::recordsFor(s.size())) * kRecord, '\0');
 }
 
 }  // namespace
 
-bool endsInsideCode(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b == 0xFF) {
-      i += 2;
-    } else if (b == 0x7F) {
-      i += 3;
-    } else {
-      i += 1;
-    }
-  }
-  return i > text.size();
-}
-
 std::string headerLine(const PageSource& page) {
   if (page.rawHeader) return *page.rawHeader;
-  std::string line = "H";
-  for (const std::string* field : {&page.name, &page.field2, &page.field3, &page.type, &page.field5,
-                                   &page.field6, &page.message, &page.target}) {
-    line += *field;
-    line += kSeparator;
-  }
-  return line + page.tail;
+  return bookwriter::headerLine({page.name, page.field2, page.field3, page.type, page.field5,
+                                 page.field6, page.message, page.target, page.tail});
 }
 
 std::string trailerLine(char kind, int serial, const ResolvedLinks& links, bool choiceTable,
                         const std::vector<std::string>& keys) {
-  std::string line(1, kind);
-  line += rightAligned(serial, 4);
-  line += rightAligned(links.previous, 5);
-  line += rightAligned(links.next, 5);
-  line += rightAligned(links.menu, 5);
-  if (choiceTable) {
-    line += rightAligned(static_cast<long>(keys.size()), 4);
-    for (const auto& key : keys) line += key;
-    for (int page : links.choices) line += rightAligned(page, 5);
+  bookwriter::TrailerNumbers numbers;
+  numbers.kind = kind;
+  numbers.number = serial;
+  numbers.previousPage = links.previous;
+  numbers.nextPage = links.next;
+  numbers.menuPage = links.menu;
+  numbers.withChoices = choiceTable;
+  for (const auto& key : keys) numbers.choiceKeys += key;
+  numbers.choicePages = links.choices;
+  try {
+    return bookwriter::trailerLine(numbers);
+  } catch (const std::invalid_argument& e) {
+    throw LayoutError(e.what());
   }
-  return line;
 }
 
 std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& links, int serial) {
@@ -165,11 +75,14 @@ BuiltBook layOutBook(const BookSource& book) {
     ResolvedLinks zeros;
     zeros.choices.assign(page.choices.size(), 0);
     auto lines = pageLines(page, zeros, 0);
-    built.fillerBytes += keepHOffRecordStarts(lines, page.after, page.label);
+    try {
+      bookwriter::keepHOffRecordStarts(lines, page.after);
+    } catch (const std::invalid_argument& e) {
+      throw LayoutError("page " + page.label + ": " + e.what());
+    }
     std::string stream = joinStream(lines, page.after);
     padToRecords(stream);
     numberOf[page.label] = record;
-    built.pageNumbers.push_back(record);
     record += static_cast<int>(stream.size() / kRecord);
     if (record - 1 > kMaxRecord)
       throw LayoutError("page " + page.label + ": the book grows past record 32767");
@@ -207,10 +120,12 @@ BuiltBook layOutBook(const BookSource& book) {
   } else {
     PageSource bookAsPage;
     bookAsPage.label = "(book)";
-    issue = book.title + std::string(16 - book.title.size(), ' ');
-    issue += rightAligned(book.issueNumber, 5);
-    issue += rightAligned(resolve(book.contents, bookAsPage, "contents"), 5);
-    issue.resize(kRecord, ' ');
+    try {
+      issue = bookwriter::issueRecord(
+          {book.title, book.issueNumber, resolve(book.contents, bookAsPage, "contents")});
+    } catch (const std::invalid_argument& e) {
+      throw LayoutError(std::string("the issue record: ") + e.what());
+    }
   }
 
   for (std::size_t i = 0; i < book.pages.size(); ++i) {

@@ -96,7 +96,7 @@ std::string encode(std::string_view src, bool lineText) {
     } else if (src[pos] == '}') {
       ++pos;
     } else if (int b = hexByteAt(src, pos); b >= 0) {
-      if (b == 0) throw MarkupError("the byte 00 cannot stand inside a line");
+      if (b == 0 && lineText) throw MarkupError("the byte 00 cannot stand inside a line");
       out += static_cast<char>(b);
       pos += 3;
       expect('}');

@@ -179,6 +179,11 @@ class Parser {
     return bytes;
   }
 
+  static std::string noLineEnd(std::string s) {
+    if (s.find('\0') != std::string::npos) throw MarkupError("a line cannot hold the byte 00");
+    return s;
+  }
+
   void pageField(std::string_view word, std::string_view value) {
     PageSource& p = page();
     auto noSeparator = [](std::string s) {
@@ -203,9 +208,9 @@ class Parser {
     } else if (word == "field6") {
       p.field6 = noSeparator(encodePlainText(value));
     } else if (word == "tail") {
-      p.tail = encodePlainText(value);
+      p.tail = noLineEnd(encodePlainText(value));
     } else if (word == "header-raw") {
-      p.rawHeader = encodePlainText(value);
+      p.rawHeader = noLineEnd(encodePlainText(value));
     } else if (word == "previous") {
       p.previous = parseLink(value);
     } else if (word == "next") {
@@ -227,7 +232,7 @@ class Parser {
       if (kind == "T" || kind == "C") throw MarkupError("T and C begin body lines, not a trailer");
       p.trailerKind = kind[0];
     } else if (word == "trailer-raw") {
-      p.rawTrailer = encodePlainText(value);
+      p.rawTrailer = noLineEnd(encodePlainText(value));
     } else if (word == "after") {
       p.after = parseHexBytes(value);
     } else {

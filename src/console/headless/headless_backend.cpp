@@ -2,22 +2,12 @@
 
 #include <cctype>
 
+#include "console/dos_names.h"
 #include "console/error.h"
 
 namespace larder {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 class FaultyInput : public InputFile {
  public:
@@ -59,7 +49,7 @@ class FaultyOutput : public OutputFile {
 void FaultyFileSystem::strike(std::string_view dosName, FileOp op) {
   for (FileFault& f : faults_) {
     if (f.op != op || f.times == 0) continue;
-    if (!f.name.empty() && !sameName(f.name, dosName)) continue;
+    if (!f.name.empty() && !sameDosName(f.name, dosName)) continue;
     if (f.times > 0) --f.times;
     throw BasicError(f.error);
   }

@@ -75,7 +75,7 @@ MonoLook monoLook(std::uint8_t colourByte) {
   MonoLook look;
   look.blink = (colourByte & 0x80) != 0;
   look.bold = (fg & 8) != 0;
-  if ((fg & 7) == bg) {
+  if (fg == bg) {
     look.invisible = true;
   } else if (bg == 7) {
     look.reverse = true;

@@ -24,8 +24,8 @@ int pcToAnsi(int pc);
 
 // How the monochrome adapter shows a colour byte with intensity, reverse
 // and underline: background 7 is reverse video, foreground 1 on black is
-// underlined, the intensity bit is bold, and text in its own background
-// colour is invisible.
+// underlined, the intensity bit is bold, and text in exactly its
+// background colour is invisible.
 struct MonoLook {
   bool bold = false;
   bool reverse = false;

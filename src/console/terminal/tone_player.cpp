@@ -13,8 +13,14 @@ namespace {
 
 constexpr int kWantedRate = 48000;
 // Small device buffers keep a tone's start close to when it was asked for:
-// 512 samples is about 11 ms.
-constexpr int kBufferSamples = 512;
+// 480 samples are 10 ms.
+constexpr int kBufferSamples = 480;
+// A tone that starts from silence is preceded by this many buffers of
+// silence. The console asks for the next tone when its clock says the last
+// one has ended; the device, which takes whole buffers ahead of time, would
+// by then have run out and played up to a buffer of silence between them.
+// The lead keeps the next tone queued before the last one finishes.
+constexpr int kLeadBuffers = 3;
 constexpr std::int16_t kAmplitude = 6000;
 // The device is closed after this long without a tone, so that an idle
 // reader uses no processor time for silence.
@@ -109,6 +115,11 @@ void TonePlayer::run() {
     lock.unlock();
     if (device_ == 0 && !unavailable_ && !openDevice()) unavailable_ = true;
     if (device_ != 0) {
+      if (SDL_GetQueuedAudioSize(device_) == 0) {
+        std::vector<std::int16_t> lead(static_cast<std::size_t>(kLeadBuffers * kBufferSamples));
+        SDL_QueueAudio(device_, lead.data(),
+                       static_cast<Uint32>(lead.size() * sizeof(std::int16_t)));
+      }
       auto samples = squareWave(tone.hertz, tone.seconds, rate_);
       SDL_QueueAudio(device_, samples.data(),
                      static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));

@@ -1,0 +1,105 @@
+// Tones through SDL's disk audio driver, which writes what the device plays
+// to a file: each tone comes out at its frequency and length, and a tone
+// asked for while another sounds follows it without overlapping.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless/headless_backend.h"
+#include "console/terminal/tone_player.h"
+#include "support/scenario.h"
+
+namespace larder {
+namespace {
+
+// The console's tone queue on the real clock, with tones sent to the player.
+class RealTimeTones : public HeadlessBackend {
+ public:
+  RealTimeTones(std::filesystem::path folder, TonePlayer& player)
+      : HeadlessBackend(std::move(folder)), player_(player) {}
+  TimePoint now() override { return Clock::now(); }
+  void sleepUntil(TimePoint when) override { std::this_thread::sleep_until(when); }
+  void startTone(double hertz, std::chrono::duration<double> length) override {
+    player_.play(hertz, length.count());
+  }
+
+ private:
+  TonePlayer& player_;
+};
+
+std::vector<std::int16_t> readSamples(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                           (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+  return samples;
+}
+
+// Rising edges a second over samples [from, to).
+double frequency(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, int rate) {
+  int rising = 0;
+  for (std::size_t i = from + 1; i < to; ++i)
+    if (s[i - 1] < 0 && s[i] > 0) ++rising;
+  return (rising + 1) * rate / static_cast<double>(to - from);  // the first edge starts the tone
+}
+
+TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
+  testing::TempDir dir;
+  auto file = dir.path() / "audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  // The driver waits one buffer time (480 samples, 10 ms) between writes,
+  // like a device playing in real time. Without a wait it writes silence as
+  // fast as it can, and the silence between tones would say nothing.
+  setenv("SDL_DISKAUDIODELAY", "10", 1);
+  constexpr int kRate = 48000;
+  {
+    TonePlayer player;
+    RealTimeTones backend(dir.path(), player);
+    Console console(backend);
+    console.tone(440, 4);  // 4 ticks: 0.2198 s
+    console.tone(880, 2);
+  }  // the player lets both finish before it closes the device
+
+  std::vector<std::int16_t> s = readSamples(file);
+  std::vector<std::size_t> sounding;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] != 0) sounding.push_back(i);
+  const auto first = static_cast<std::size_t>(std::llround(4 / 18.2 * kRate));
+  const auto second = static_cast<std::size_t>(std::llround(2 / 18.2 * kRate));
+  ASSERT_EQ(sounding.size(), first + second) << "file of " << s.size() << " samples";
+  std::size_t start1 = sounding.front(), end1 = sounding[first - 1] + 1;
+  std::size_t start2 = sounding[first], end2 = sounding.back() + 1;
+  EXPECT_EQ(end1 - start1, first) << "the first tone has a gap";
+  EXPECT_EQ(end2 - start2, second) << "the second tone has a gap";
+  EXPECT_NEAR(frequency(s, start1, end1, kRate), 440, 5);
+  EXPECT_NEAR(frequency(s, start2, end2, kRate), 880, 10);
+  EXPECT_EQ(start2, end1) << "silence between the tones";
+}
+
+TEST(TerminalTones, WithoutAnAudioDeviceTheReaderIsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  TonePlayer player;
+  player.play(440, 0.1);
+  player.play(880, 0.1);
+}  // nothing to play, and nothing fails
+
+TEST(TerminalTones, SquareWaveHasTheAskedLengthAndPitch) {
+  auto wave = TonePlayer::squareWave(1000, 0.5, 8000);
+  ASSERT_EQ(wave.size(), 4000u);
+  EXPECT_GT(wave.front(), 0);
+  EXPECT_NEAR(frequency(wave, 0, wave.size(), 8000), 1000, 1);
+}
+
+}  // namespace
+}  // namespace larder

@@ -1,0 +1,156 @@
+// larder-book check: each kind of problem, found in a small book made to
+// have it, and a clean bill for the sample book.
+
+#include <gtest/gtest.h>
+
+#include "bookwriter/book_writer.h"
+#include "support/scenario.h"
+#include "tool_runner.h"
+
+namespace larder::testing {
+namespace {
+
+namespace bw = bookwriter;
+
+// A menu page and a recipe page; a case adds lines to the book's fields, to
+// either page, or blocks of its own at the end.
+struct Book {
+  std::string bookFields;
+  std::string menuFields;
+  std::string dishFields;
+  std::string extra;
+
+  std::string source() const {
+    return "book\ntitle CHECKED\ncontents menu\n" + bookFields +
+           "\npage menu\ntype S\nmessage Pick a ^letter^.\nchoice A dish\n" + menuFields +
+           "|A  the dish\n\npage dish\ntype I\nmenu menu\nprevious menu\n" + dishFields +
+           "|The dish\n" + extra;
+  }
+};
+
+ToolRun buildAndCheck(const TempDir& work, const Book& book) {
+  work.write("book.src", book.source());
+  runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()});
+  return runTool({"check", (work.path() / "book").string()});
+}
+
+TEST(BookCheck, FindsEachKindOfProblem) {
+  struct Case {
+    const char* what;
+    Book book;
+    std::string says;  // the problem, after "FILE: "
+    int lines = 1;     // the problems reported in all
+  };
+  const std::string longText(82, 'x');
+  const std::vector<Case> cases = {
+      {"a link into the middle of a page",
+       {"", "|{#1F}" + std::string(130, '.') + "\n", "next #3\n", ""},
+       "ISSUE: page 4 \"DISH\": the next page 3 is not the first record of a page"},
+      {"a choice that leads nowhere",
+       {"", "choice B #40\n", "", ""},
+       "ISSUE: page 2 \"MENU\": choice \"B\" leads to page 40 is not the first record of a page"},
+      {"a choice of page 0",
+       {"", "choice B #0\n", "", ""},
+       "choice \"B\" leads to page 0, which stops the reader with a bad record number"},
+      {"a page type the reader refuses",
+       {"", "", "type X\n", ""},
+       "ISSUE: page 3 \"DISH\": the page type \"X\" is not T, S or I"},
+      {"a header short of separators",
+       {"", "", "header-raw HDISH{#1C}-{#1C}-{#1C}I\n", ""},
+       "ISSUE: page 3: the header has fewer than eight field separators"},
+      {"a choice key that is not a capital",
+       {"", "choice 1 dish\n", "", ""},
+       "choice \"1\" cannot be typed: only letters choose, stored as capitals"},
+      {"a small letter as key", {"", "choice b dish\n", "", ""}, "choice \"b\" cannot be typed"},
+      {"a key given twice",
+       {"", "choice A dish\n", "", ""},
+       "choice \"A\" appears twice; only the first one can be chosen"},
+      {"a choice count that disagrees with the trailer",
+       {"", "trailer-raw E   1    0    3    0   3ABC    3    3\n", "", ""},
+       "ISSUE: page 2 \"MENU\": the choice count 3 disagrees with the trailer",
+       2},
+      {"a message too long",
+       {"", "", "message ^" + longText + "^\n", ""},
+       "ISSUE: page 3 \"DISH\": the message is 82 characters long; at most 81 fit"},
+      {"a number field out of range",
+       {"", "", "next #40000\n", ""},
+       "ISSUE: page 3 \"DISH\": a link in the trailer is out of range: Overflow (6)"},
+      {"a contents page that is not a page",
+       {"contents #9\n", "", "", ""},
+       "ISSUE: the issue record: the contents page 9 is not a page"},
+      {"a missing document",
+       {"", "", "target RECIPE.DOC\n", ""},
+       "RECIPE.DOC: page 3 \"DISH\": the document \"RECIPE.DOC\" is missing"},
+      {"a document too long for the viewer",
+       {"", "", "target LONG.DOC\n",
+        "\ndocument LONG.DOC\n" +
+            [] {
+              std::string lines;
+              for (int i = 0; i < 502; ++i) lines += "|line\n";
+              return lines;
+            }()},
+       "LONG.DOC: page 3 \"DISH\": the document has 502 lines; the viewer holds 501"},
+      {"a target in small letters",
+       {"", "", "target notes.doc\n", ""},
+       "the target \"notes.doc\" is written in small letters"},
+      {"a line wider than the screen",
+       {"", "", "|{70*-}{11*=}\n", ""},
+       "ISSUE: page 3 \"DISH\": body line 1 is 81 columns wide and runs on into the next row"},
+      {"more lines than the page shows",
+       {"", "", "", ""},
+       "ISSUE: page 3 \"DISH\": the page has 24 body lines; only 23 are shown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir work;
+    Book book = c.book;
+    if (std::string(c.what) == "more lines than the page shows") {
+      book.dishFields.clear();
+      for (int i = 0; i < 23; ++i) book.dishFields += "|row\n";
+    }
+    ToolRun run = buildAndCheck(work, book);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
+  }
+}
+
+TEST(BookCheck, AMessageOfEightyOneCharactersAndItsMarksIsFine) {
+  TempDir work;
+  ToolRun run = buildAndCheck(work, {"", "", "message ^" + std::string(81, 'x') + "^\n", ""});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(BookCheck, FindsARecordThatBeginsWithHInsideAPage) {
+  // Made with the book writer as it is, which does not keep H off record
+  // starts: the line runs into record 3 at a capital H.
+  bw::BookBuilder book;
+  book.title("H INSIDE").contents("first");
+  bw::Page& first = book.page("first").type("T").name("FIRST");
+  // Header, line end, kind byte, "Hi" and the visible end before the dots.
+  std::size_t used = bw::headerLine(first.header).size() + 1 + 1 + 2 + 1;
+  first.line(
+      bw::BodyText().text("Hi").end().text(std::string(bw::kRecordBytes - used, '.') + "Hot soup"));
+  book.page("second").type("T").name("SECOND");
+  TempDir work;
+  bw::writeBook(work.path(), book);
+
+  ToolRun run = runTool({"check", work.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, (work.path() / "ISSUE").string() +
+                         ": page 2 \"FIRST\": record 3 begins with \"H\" but does not start a "
+                         "page; the search takes it for one\n");
+}
+
+TEST(BookCheck, TheSampleBookHasNoProblems) {
+  TempDir work;
+  ToolRun build = runTool({"build", sampleSource().string(), work.path().string()});
+  EXPECT_EQ(build.status, 0) << build.err;
+  ToolRun run = runTool({"check", work.path().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace larder::testing

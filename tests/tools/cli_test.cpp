@@ -1,0 +1,67 @@
+// The command line of larder-book: help, version and the usage errors.
+
+#include <gtest/gtest.h>
+
+#include "support/scenario.h"
+#include "tool_runner.h"
+
+namespace larder::testing {
+namespace {
+
+TEST(BookToolCli, HelpNamesEveryCommandAndExitsZero) {
+  ToolRun run = runTool({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* command : {"build", "check", "dump", "pages", "search"})
+    EXPECT_NE(run.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(BookToolCli, EveryCommandHasItsOwnHelp) {
+  for (const char* command : {"build", "check", "dump", "pages", "search"}) {
+    ToolRun run = runTool({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out.rfind(std::string("Usage: larder-book ") + command, 0), 0u) << run.out;
+  }
+}
+
+TEST(BookToolCli, VersionIsOneLine) {
+  ToolRun run = runTool({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("larder-book ", 0), 0u);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+}
+
+TEST(BookToolCli, AWrongCommandLineIsOneLineOnStderrAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{}, "no command"},
+      {{"bake"}, "unknown command \"bake\""},
+      {{"build", "only-one"}, "build takes 2 arguments, not 1"},
+      {{"check"}, "check takes 1 argument, not 0"},
+      {{"pages", "a", "b"}, "pages takes 1 argument, not 2"},
+      {{"check", "--fast", "dir"}, "unknown option \"--fast\""},
+      {{"dump", "dir", "-o"}, "-o needs a file name"},
+      {{"search", "dir", std::string(41, 'A')}, "holds 40 characters"},
+      {{"search", "dir", "cr\xC3\xA8me"}, "only plain ASCII"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = runTool(c.args);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(BookToolCli, AMissingBookIsAProblemNamingTheFile) {
+  TempDir empty;
+  ToolRun run = runTool({"check", empty.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, (empty.path() / "ISSUE").string() + ": the book file ISSUE is missing\n");
+}
+
+}  // namespace
+}  // namespace larder::testing

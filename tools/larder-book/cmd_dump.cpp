@@ -1,0 +1,48 @@
+// larder-book dump DIR [-o FILE]
+
+#include <iostream>
+
+#include "commands.h"
+#include "console/error.h"
+#include "dump.h"
+#include "file_io.h"
+#include "source_writer.h"
+
+namespace larder::booktool {
+
+int runDump(const Args& args) {
+  if (wantsHelp(args, "dump")) return 0;
+  Args rest;
+  std::string outFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" || args[i] == "--output") {
+      if (i + 1 >= args.size()) throw UsageError("dump: -o needs a file name");
+      outFile = args[++i];
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  Args dir = positional(rest, 1, "dump");
+  BookFolder folder(dir[0]);
+  ReadBook book;
+  try {
+    book = readBook(folder);
+  } catch (const BasicError& e) {
+    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
+              << "\n";
+    return 1;
+  }
+  std::vector<std::string> notes;
+  std::string text =
+      writeBookSource(dumpBook(folder, book, notes), "Source of the book in " + dir[0]);
+  for (const auto& note : notes)
+    std::cerr << (folder.dir / "ISSUE").string() << ": " << note << "\n";
+  if (outFile.empty()) {
+    std::cout << text;
+  } else {
+    writeWholeFile(outFile, text);
+  }
+  return 0;
+}
+
+}  // namespace larder::booktool

@@ -1,0 +1,53 @@
+// larder-book pages DIR
+
+#include <cstdio>
+#include <iostream>
+
+#include "book_reader.h"
+#include "commands.h"
+#include "console/cp437.h"
+#include "console/error.h"
+
+namespace larder::booktool {
+
+int runPages(const Args& args) {
+  if (wantsHelp(args, "pages")) return 0;
+  Args dir = positional(args, 1, "pages");
+  BookFolder folder(dir[0]);
+  ReadBook book;
+  try {
+    book = readBook(folder);
+  } catch (const BasicError& e) {
+    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
+              << "\n";
+    return 1;
+  }
+  bool problems = false;
+  for (const auto& page : book.pages) {
+    PageFacts facts = pageFacts(folder.reader, page);
+    std::string links;
+    if (facts.links) {
+      links = "prev " + std::to_string(facts.links->previousPage) + "  next " +
+              std::to_string(facts.links->nextPage) + "  menu " +
+              std::to_string(facts.links->menuPage);
+    } else {
+      links = "links out of range";
+      problems = true;
+    }
+    if (facts.choices) {
+      links += "  choices";
+      for (std::size_t i = 0; i < facts.choices->choiceKeys.size(); ++i)
+        links += " " + cp437TextToUtf8(facts.choices->choiceKeys.substr(i, 1)) + "=" +
+                 std::to_string(facts.choices->choicePages[i]);
+    }
+    std::string name = facts.header ? cp437TextToUtf8(facts.name()) : "(header cannot be split)";
+    std::string type = facts.header ? cp437TextToUtf8(facts.type()) : "?";
+    std::string message = facts.header ? cp437TextToUtf8(facts.header->pageMessage) : "";
+    problems = problems || !facts.header;
+    std::printf("%5ld  %-2s %-28s %s%s%s\n", page.number, type.c_str(), name.c_str(), links.c_str(),
+                message.empty() ? "" : "  | ", message.c_str());
+  }
+  return problems ? 1 : 0;
+}
+
+}  // namespace larder::booktool
