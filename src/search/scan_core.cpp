@@ -155,6 +155,13 @@ std::size_t leap(PageScan& scan, std::size_t term, std::size_t from) {
   return loadedAll(scan) ? kNone : lastKnown;
 }
 
+// The page under examination is of a wanted type and not the index.
+bool mayBeHit(const PageScan& scan) {
+  std::span<const std::uint8_t> text = pageText(scan);
+  char type = searchPageType(text);
+  return type != '\0' && scan.types.find(type) != std::string::npos && !isIndexPage(text);
+}
+
 // Whether the page under examination holds the term.
 bool holdsTerm(PageScan& scan, std::size_t term) {
   if (scan.alwaysHeld[term]) return true;
@@ -275,6 +282,12 @@ ScanStep scanStep(PageScan& scan) {
     moveTo(scan.page + 1);
     return {ScanResult::kGoingOn, 0};
   }
+  // A page of another type, or the index, is no hit whatever it holds.
+  if (scan.term == 0 && !mayBeHit(scan)) {
+    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+    moveTo(scan.page + 1);
+    return {ScanResult::kGoingOn, pageRecord(scan)};
+  }
   if (scan.term < scan.terms.size()) {
     std::size_t t = scan.order[scan.term];
     if (holdsTerm(scan, t)) {
@@ -296,16 +309,8 @@ ScanStep scanStep(PageScan& scan) {
     moveTo(next);
     return {ScanResult::kGoingOn, pageRecord(scan)};
   }
-  std::span<const std::uint8_t> text = pageText(scan);
-  char type = searchPageType(text);
-  if (type != '\0' && scan.types.find(type) != std::string::npos && !isIndexPage(text)) {
-    scan.afterHit = true;
-    return {ScanResult::kHit, 0};
-  }
-  scan.term = 0;
-  if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
-  moveTo(scan.page + 1);
-  return {ScanResult::kGoingOn, pageRecord(scan)};
+  scan.afterHit = true;
+  return {ScanResult::kHit, 0};
 }
 
 std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types) {
