@@ -223,7 +223,7 @@ void BM_LiteralScan(benchmark::State& state) {
   state.SetLabel(set.name);
   state.SetBytesProcessed(state.iterations() * kRecords * 128);
 }
-BENCHMARK(BM_LiteralScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LiteralScan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int scanCommand(const std::filesystem::path& dir, const std::string& set, int runs) {
   std::ifstream in(dir / (set + ".terms"));

@@ -141,13 +141,19 @@ std::size_t findAhead(PageScan& scan, std::size_t term, std::size_t from, std::s
   return at;
 }
 
+// The end of the pages read whole: the start of the last page found, or the
+// end of the book once it is all read.
+std::size_t readWholeTo(const PageScan& scan) {
+  return loadedAll(scan) ? offsetOf(scan, scan.lastRecord + 1)
+                         : offsetOf(scan, scan.pageStarts.back());
+}
+
 // The page to go on with when the page before `from` lacks the term: the
 // first page from `from` on that holds it, or, when the book is not read
 // that far yet, the first page not read whole; kNone when no page does.
 std::size_t leap(PageScan& scan, std::size_t term, std::size_t from) {
   const std::size_t lastKnown = scan.pageStarts.size() - 1;
-  const std::size_t to = loadedAll(scan) ? offsetOf(scan, scan.lastRecord + 1)
-                                         : offsetOf(scan, scan.pageStarts[lastKnown]);
+  const std::size_t to = readWholeTo(scan);
   const std::size_t start = offsetOf(scan, scan.pageStarts[from]);
   if (start >= to) return from;
   std::size_t at = findAhead(scan, term, start, to);
@@ -162,12 +168,14 @@ bool mayBeHit(const PageScan& scan) {
   return type != '\0' && scan.types.find(type) != std::string::npos && !isIndexPage(text);
 }
 
-// Whether the page under examination holds the term.
+// Whether the page under examination holds the term. The search goes on
+// past the page, as far as the pages read whole: where the term occurs next
+// answers for the pages up to there, and for the leap when it is missing.
 bool holdsTerm(PageScan& scan, std::size_t term) {
   if (scan.alwaysHeld[term]) return true;
   const std::size_t start = offsetOf(scan, scan.pageStarts[scan.page]);
   const std::size_t end = offsetOf(scan, endRecord(scan, scan.page));
-  return findAhead(scan, term, start, end) < end;
+  return findAhead(scan, term, start, std::max(end, readWholeTo(scan))) < end;
 }
 
 }  // namespace
