@@ -3,6 +3,7 @@
 # TERM=tmux-256color; the test sends keys and reads the pane back.
 #
 #   term_start [env NAME=value ...] program [args]   start it in $TERM_DIR
+#   term_stop                    end the tmux server (before starting another)
 #   term_start_shell             an interactive shell (prompt "$ ") with job control
 #   term_send keys...            tmux send-keys (key names as tmux knows them)
 #   term_wait_text text [secs]   wait until the pane shows the text
@@ -25,7 +26,7 @@ TERM_TEST=$(basename "$0" .sh)
 term_tmux() { tmux -S "$TERM_SOCK" "$@"; }
 
 term_cleanup() {
-  term_tmux kill-server 2>/dev/null
+  term_stop
   rm -rf "$TERM_DIR"
 }
 trap term_cleanup EXIT
@@ -37,7 +38,18 @@ fail() {
   exit 1
 }
 
+term_stop() {
+  local i
+  term_tmux kill-server 2>/dev/null
+  for ((i = 0; i < 250; i++)); do
+    term_tmux list-sessions >/dev/null 2>&1 || break
+    sleep 0.02
+  done
+  rm -f "$TERM_SOCK"
+}
+
 term_start() {
+  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
   cat >"$TERM_DIR/tmux.conf" <<'CONF'
 set -g default-terminal tmux-256color
 set -g status off
@@ -58,15 +70,15 @@ mv "$TERM_DIR/status.tmp" "$TERM_DIR/status"
 exec sleep 3600
 RUN
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
+    "env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
     fail "tmux did not start"
 }
 
 term_start_shell() {
   term_start true
-  term_tmux kill-server 2>/dev/null
+  term_stop
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "cd $TERM_DIR && env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
+    "cd $TERM_DIR && env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
     fail "tmux did not start"
   term_wait_text '$'
 }
