@@ -7,9 +7,11 @@
 //                                       set, DIR/<set>.terms (the typed
 //                                       text) and DIR/<set>.forms (its forms,
 //                                       one a line, for grep -F -f)
-//   search_scan scan DIR SET RUNS       scans DIR/ISSUE for DIR/<set>.terms
-//                                       RUNS times in one process and prints
-//                                       the mean and least time of one scan
+//   search_scan scan DIR SET RUNS       scans DIR/ISSUE for DIR/<set>.terms,
+//                                       a new search and then every next
+//                                       occurrence, RUNS times in one process,
+//                                       and prints the hits and the mean and
+//                                       least time of one such pass
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,8 @@ std::vector<TermSet> termSets() {
       {"common20", common},
       // Twenty words each on about two pages in three, never all on one.
       {"scattered20", scattered},
+      // One word of almost every page: nearly every page is a hit.
+      {"common1", {scattered[0]}},
   };
 }
 
@@ -150,12 +154,20 @@ struct BookReader {
   Reader reader{console};
 };
 
-void newScan(Reader& reader, const std::string& text) {
+// A new search, then the next occurrence until there is none, as the user
+// stepping through every hit: the number of hits.
+int scanAllHits(Reader& reader, const std::string& text) {
   reader.searchTerms = buildTermTable(text);
   reader.searchTypes = "IT";
   reader.scanStart = 2;
   reader.scanRecord = 0;
   scanBook(reader);
+  int hits = 0;
+  while (reader.searchHasHit) {
+    ++hits;
+    continueSearch(reader);
+  }
+  return hits;
 }
 
 // The scan as first described: one record at a time, the page's text joined,
@@ -210,11 +222,11 @@ const std::filesystem::path& benchFolder() {
 void BM_Scan(benchmark::State& state) {
   const TermSet set = termSets()[static_cast<std::size_t>(state.range(0))];
   BookReader book(benchFolder());
-  for (auto _ : state) newScan(book.reader, typedText(set));
+  for (auto _ : state) benchmark::DoNotOptimize(scanAllHits(book.reader, typedText(set)));
   state.SetLabel(set.name);
   state.SetBytesProcessed(state.iterations() * kRecords * 128);
 }
-BENCHMARK(BM_Scan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_LiteralScan(benchmark::State& state) {
   const TermSet set = termSets()[static_cast<std::size_t>(state.range(0))];
@@ -230,16 +242,17 @@ int scanCommand(const std::filesystem::path& dir, const std::string& set, int ru
   std::string text((std::istreambuf_iterator<char>(in)), {});
   BookReader book(dir);
   double total = 0, least = 1e30;
+  int hits = 0;
   for (int i = 0; i < runs; ++i) {
     auto start = std::chrono::steady_clock::now();
-    newScan(book.reader, text);
+    hits = scanAllHits(book.reader, text);
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     total += ms;
     least = std::min(least, ms);
   }
-  std::printf("%s hit=%d page=%d mean_ms=%.3f least_ms=%.3f\n", set.c_str(),
-              book.reader.searchHasHit ? 1 : 0, book.reader.hitPage, total / runs, least);
+  std::printf("%s hits=%d page=%d mean_ms=%.3f least_ms=%.3f\n", set.c_str(), hits,
+              book.reader.hitPage, total / runs, least);
   return 0;
 }
 

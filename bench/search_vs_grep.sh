@@ -25,7 +25,7 @@ per_run_us() {
 }
 
 printf '%-12s %6s %10s %12s %12s %8s %8s\n' set forms grep_us scan_proc_us scan_in_us proc in
-for set in absent20 absent1 common20 scattered20; do
+for set in absent20 absent1 common20 scattered20 common1; do
   forms=$(wc -l <"$work/$set.forms")
   grep_us=$(per_run_us grep -F -c -f "$work/$set.forms" "$work/ISSUE")
   proc_us=$(per_run_us "$bin" scan "$work" "$set" 1)
