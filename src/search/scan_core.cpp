@@ -19,10 +19,6 @@ bool occursIn(std::span<const std::uint8_t> text, std::string_view form) {
   return memmem(text.data(), text.size(), form.data(), form.size()) != nullptr;
 }
 
-std::uint8_t folded(std::uint8_t c) {
-  return static_cast<std::uint8_t>(c + (static_cast<std::uint8_t>(c - 'A') < 26) * 32);
-}
-
 // Byte offsets count from the scan's first record.
 std::size_t offsetOf(const PageScan& scan, int record) {
   return static_cast<std::size_t>(record - scan.firstRecord) * kRecordBytes;
@@ -63,7 +59,6 @@ void readBlock(PageScan& scan) {
   const int keepFrom = scan.pageStarts[scan.page];
   const std::size_t drop = static_cast<std::size_t>(keepFrom - scan.windowRecord) * kRecordBytes;
   scan.window.erase(scan.window.begin(), scan.window.begin() + static_cast<std::ptrdiff_t>(drop));
-  scan.folded.erase(scan.folded.begin(), scan.folded.begin() + static_cast<std::ptrdiff_t>(drop));
   scan.windowRecord = keepFrom;
 
   const int first = scan.loadedTo + 1;
@@ -79,9 +74,6 @@ void readBlock(PageScan& scan) {
     if (got == 0) break;
     done += got;
   }
-  scan.folded.resize(scan.window.size());
-  std::transform(block.begin(), block.end(), scan.folded.begin() + static_cast<std::ptrdiff_t>(at),
-                 folded);
   for (int r = std::max(first, scan.firstRecord + 1); r < first + count; ++r) {
     if (startsPage(block.subspan(static_cast<std::size_t>(r - first) * kRecordBytes))) {
       scan.pageStarts.push_back(r);
@@ -104,17 +96,17 @@ bool isFormAt(const PageScan& scan, const SearchTerm& term, std::size_t offset) 
 // The offset of the term's first occurrence in one of its forms that lies
 // inside one page, among those wholly within [from, to), or kNone; `to` is
 // the start of a page read whole, or the end. All three forms read as the
-// lower form in the folded bytes, so that one search finds them all.
+// lower form once A-Z are taken as small, so that one search finds them all.
 std::size_t findTerm(const PageScan& scan, std::size_t term, std::size_t from, std::size_t to) {
   const SearchTerm& t = scan.terms[term];
   const std::size_t n = t.lower.size();
   const std::size_t base = offsetOf(scan, scan.windowRecord);
-  const std::uint8_t* f = scan.folded.data();
+  const std::uint8_t* w = scan.window.data();
   for (std::size_t at = from; at < to;) {
-    const void* hit = memmem(f + (at - base), to - at, t.lower.data(), n);
-    if (!hit) break;
-    std::size_t pos = base + static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - f);
-    std::size_t end = offsetOf(scan, endRecord(scan, pageAt(scan, pos)));
+    const std::size_t found = findFolded(w + (at - base), to - at, scan.foldedForms[term]);
+    if (found == to - at) break;
+    const std::size_t pos = at + found;
+    const std::size_t end = offsetOf(scan, endRecord(scan, pageAt(scan, pos)));
     if (pos + n > end) {
       at = end;  // every later one that starts in this page runs out of it too
     } else if (isFormAt(scan, t, pos)) {
@@ -248,6 +240,7 @@ PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> ter
   for (const SearchTerm& t : scan.terms) {
     scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
     scan.ahead.emplace_back();
+    scan.foldedForms.push_back(foldedForm(t.lower));
     scan.order.push_back(scan.order.size());
   }
   scan.windowRecord = firstRecord;

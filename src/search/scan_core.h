@@ -13,9 +13,9 @@
 // The scan gives the same pages as testing every page in turn, but it
 // leaps: when a page lacks a term, no page before the next one that holds
 // that term can be a hit, so those pages are passed in one step. It looks
-// for a term's three forms at once, in a copy of the book with A-Z made
-// small, where all three read as the lower form; each place found there is
-// then compared with the forms in the stored bytes.
+// for a term's three forms at once, reading A-Z as small letters, so that
+// all three read as the lower form; each place found so is then compared
+// with the forms in the stored bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "search/folded_find.h"
 #include "search/term_table.h"
 
 namespace larder {
@@ -87,11 +88,10 @@ struct PageScan {
   std::string types;
   int blockRecords = kScanBlockRecords;
 
-  // Records windowRecord to loadedTo, as stored and with A-Z made small.
+  // Records windowRecord to loadedTo, as stored.
   int windowRecord = 2;
   int loadedTo = 1;
   std::vector<std::uint8_t> window;
-  std::vector<std::uint8_t> folded;
   // First records of the pages found so far, in order.
   std::vector<int> pageStarts;
 
@@ -109,6 +109,8 @@ struct PageScan {
   std::vector<Ahead> ahead;
   // A term with an empty form is on every page.
   std::vector<bool> alwaysHeld;
+  // Each term's lower form, ready to be looked for with A-Z read as small.
+  std::vector<FoldedForm> foldedForms;
   // The order the terms are tested in: a term a page lacked goes first, as
   // the pages after it are likely to lack it too.
   std::vector<std::size_t> order;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "literal_scan.h"
@@ -259,6 +261,33 @@ ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitP
   }
 }
 
+// A new search, then the next occurrence until there is none, each scan
+// compared with the plain scan; the number of scans compared.
+int compareWithPlainScan(const std::vector<std::uint8_t>& bytes,
+                         const std::vector<std::string>& texts, int blockRecords) {
+  int compared = 0;
+  for (const std::string& text : texts) {
+    for (const std::string types : {"I", "IT"}) {
+      SCOPED_TRACE("text '" + text + "', " + types);
+      std::vector<SearchTerm> terms = buildTermTable(text);
+      int start = 2, hitPage = 0;
+      for (int round = 0; round < 1000; ++round) {
+        ScanOutcome want = literalScan(bytes, start, hitPage, terms, types);
+        ScanOutcome got = fastScan(bytes, start, hitPage, terms, types, blockRecords);
+        EXPECT_EQ(got.hit, want.hit) << "round " << round;
+        EXPECT_EQ(got.hitPage, want.hitPage) << "round " << round;
+        EXPECT_EQ(got.scanRecord, want.scanRecord) << "round " << round;
+        EXPECT_EQ(got.lastProgress, want.lastProgress) << "round " << round;
+        ++compared;
+        if (!want.hit || got != want) break;
+        start = want.scanRecord;
+        hitPage = want.hitPage;
+      }
+    }
+  }
+  return compared;
+}
+
 TEST(ScanCore, LeapingScanGivesWhatThePlainScanGives) {
   const std::vector<BookShape> shapes = {
       {1, 40, 1, false, 0, 512}, {2, 60, 3, false, 0, 1},  {3, 30, 6, true, 0, 2},
@@ -273,30 +302,96 @@ TEST(ScanCore, LeapingScanGivesWhatThePlainScanGives) {
   };
   int compared = 0;
   for (const BookShape& shape : shapes) {
+    SCOPED_TRACE("seed " + std::to_string(shape.seed));
     std::mt19937 rng(shape.seed);
-    std::vector<std::uint8_t> bytes = randomBook(shape, rng);
-    for (const std::string& text : texts) {
-      for (const std::string types : {"I", "IT"}) {
-        SCOPED_TRACE("seed " + std::to_string(shape.seed) + ", text '" + text + "', " + types);
-        std::vector<SearchTerm> terms = buildTermTable(text);
-        // A new search, then the next occurrence until there is none.
-        int start = 2, hitPage = 0;
-        for (int round = 0; round < 1000; ++round) {
-          ScanOutcome want = literalScan(bytes, start, hitPage, terms, types);
-          ScanOutcome got = fastScan(bytes, start, hitPage, terms, types, shape.blockRecords);
-          ASSERT_EQ(got.hit, want.hit) << "round " << round;
-          ASSERT_EQ(got.hitPage, want.hitPage) << "round " << round;
-          ASSERT_EQ(got.scanRecord, want.scanRecord) << "round " << round;
-          ASSERT_EQ(got.lastProgress, want.lastProgress) << "round " << round;
-          ++compared;
-          if (!want.hit) break;
-          start = want.scanRecord;
-          hitPage = want.hitPage;
-        }
-      }
-    }
+    compared += compareWithPlainScan(randomBook(shape, rng), texts, shape.blockRecords);
   }
   EXPECT_GT(compared, 500);
+}
+
+// Pages full of the search words, each page lacking a few of them (and now
+// and then none), in mixed case, marks, colour codes and words run together:
+// most terms are on most pages, so every page must be told apart by which
+// terms it lacks.
+std::vector<std::uint8_t> denseBook(unsigned seed, int pages, int maxRecords, int missing) {
+  static const std::vector<std::string> words = {
+      "flour", "sugar", "butter", "eggs", "milk",  "salt",  "pepper", "onion", "garlic", "tomato",
+      "basil", "thyme", "beef",   "rice", "cream", "lemon", "oil",    "stock", "oven",   "pan"};
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::vector<RawPage> book;
+  for (int i = 0; i < pages; ++i) {
+    RawPage p;
+    p.type = "IIITS"[pick(5)];
+    p.name = i == 2 ? "INDEX" : "PAGE";
+    p.minRecords = 1 + pick(maxRecords);
+    std::vector<bool> lacks(words.size());
+    if (pick(8) != 0) {
+      for (int m = 0; m < missing; ++m) lacks[static_cast<std::size_t>(pick(20))] = true;
+    }
+    for (int l = 0, lines = 2 + 3 * p.minRecords; l < lines; ++l) {
+      std::string line;
+      while (line.size() < 60) {
+        std::size_t w = static_cast<std::size_t>(pick(20));
+        if (lacks[w]) continue;
+        std::string word = words[w];
+        switch (pick(12)) {
+          case 0:
+            word[0] = static_cast<char>(word[0] - 32);
+            break;
+          case 1:
+            std::transform(word.begin(), word.end(), word.begin(), ::toupper);
+            break;
+          case 2:
+            word.insert(1, "^");
+            break;
+          case 3:
+            word[1] = static_cast<char>(word[1] - 32);
+            break;
+          default:
+            break;
+        }
+        line += word + (pick(6) == 0 ? "" : " ");
+      }
+      p.lines.push_back(line);
+    }
+    book.push_back(p);
+  }
+  return makeRawBook(book).bytes;
+}
+
+TEST(ScanCore, LeapingScanGivesWhatThePlainScanGivesOnPagesFullOfTheWords) {
+  const std::string all =
+      "FLOUR,SUGAR,BUTTER,EGGS,MILK,SALT,PEPPER,ONION,GARLIC,TOMATO,BASIL,THYME,BEEF,RICE,CREAM,"
+      "LEMON,OIL,STOCK,OVEN,PAN";
+  const std::vector<std::string> texts = {
+      all,
+      "FLOUR,SUGAR,BUTTER,EGGS,MILK,SALT,PEPPER,ONION,GARLIC,TOMATO,BASIL,THYME,BEEF,RICE,CREAM,"
+      "LEMON,OIL,STOCK,OVEN,SAFFRON",
+      "PAN,OVEN,STOCK,OIL,LEMON,CREAM,RICE,BEEF,THYME,BASIL",
+      "FLOUR",
+      "SUGAR BUTTER,EGGS",
+      "SALT PEPPER, ONION",
+      "FLOURSUGAR,T,O",
+  };
+  struct Shape {
+    unsigned seed;
+    int pages, maxRecords, missing, blockRecords;
+  };
+  const std::vector<Shape> shapes = {
+      {11, 60, 1, 1, 512},
+      {12, 50, 4, 1, 3},
+      {13, 40, 8, 2, 1},
+      {14, 70, 3, 3, 16},
+  };
+  int compared = 0;
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE("seed " + std::to_string(shape.seed));
+    std::vector<std::uint8_t> bytes =
+        denseBook(shape.seed, shape.pages, shape.maxRecords, shape.missing);
+    compared += compareWithPlainScan(bytes, texts, shape.blockRecords);
+  }
+  EXPECT_GT(compared, 200);
 }
 
 }  // namespace
