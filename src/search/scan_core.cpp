@@ -46,11 +46,25 @@ int endRecord(const PageScan& scan, std::size_t page) {
   return page + 1 < scan.pageStarts.size() ? scan.pageStarts[page + 1] : scan.lastRecord + 1;
 }
 
-// The page whose records hold the byte at that offset.
+// The page whose records hold the byte at that offset. The places asked
+// about lie at or after the page under examination, and mostly within a
+// few pages of it: the search gallops on from there.
 std::size_t pageAt(const PageScan& scan, std::size_t offset) {
-  int record = scan.firstRecord + static_cast<int>(offset / kRecordBytes);
-  auto it = std::upper_bound(scan.pageStarts.begin(), scan.pageStarts.end(), record);
-  return static_cast<std::size_t>(it - scan.pageStarts.begin()) - 1;
+  const int record = scan.firstRecord + static_cast<int>(offset / kRecordBytes);
+  const std::vector<int>& starts = scan.pageStarts;
+  std::size_t below = scan.page;  // a page that starts at or before the record
+  if (starts[below] > record) below = 0;
+  std::size_t step = 1;
+  std::size_t past = below + 1;  // a page that starts after it, or the end
+  while (past < starts.size() && starts[past] <= record) {
+    below = past;
+    step *= 2;
+    past = below + step;
+  }
+  past = std::min(past, starts.size());
+  auto it = std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(below) + 1,
+                             starts.begin() + static_cast<std::ptrdiff_t>(past), record);
+  return static_cast<std::size_t>(it - starts.begin()) - 1;
 }
 
 // Drops what lies before the page under examination and reads the next
@@ -62,18 +76,21 @@ void readBlock(PageScan& scan) {
   scan.windowRecord = keepFrom;
 
   const int first = scan.loadedTo + 1;
-  const int count = std::min(scan.blockRecords, scan.lastRecord - scan.loadedTo);
+  const int count = std::min(scan.nextBlockRecords, scan.lastRecord - scan.loadedTo);
+  scan.nextBlockRecords = std::min(2 * scan.nextBlockRecords, scan.blockRecords);
   const std::size_t at = scan.window.size();
-  // Bytes the file no longer has read as zeros, as records past its end do.
   scan.window.resize(at + static_cast<std::size_t>(count) * kRecordBytes);
   std::span<std::uint8_t> block = std::span(scan.window).subspan(at);
-  for (std::size_t done = 0; done < block.size();) {
+  std::size_t done = 0;
+  while (done < block.size()) {
     std::size_t got = scan.file->readAt(
         static_cast<std::int64_t>((static_cast<std::size_t>(first) - 1) * kRecordBytes + done),
         block.subspan(done));
     if (got == 0) break;
     done += got;
   }
+  // Bytes the file no longer has read as zeros, as records past its end do.
+  std::fill(block.begin() + static_cast<std::ptrdiff_t>(done), block.end(), std::uint8_t{0});
   for (int r = std::max(first, scan.firstRecord + 1); r < first + count; ++r) {
     if (startsPage(block.subspan(static_cast<std::size_t>(r - first) * kRecordBytes))) {
       scan.pageStarts.push_back(r);
@@ -88,9 +105,15 @@ void readWhole(PageScan& scan, std::size_t page) {
 
 bool isFormAt(const PageScan& scan, const SearchTerm& term, std::size_t offset) {
   const std::uint8_t* at = scan.window.data() + inWindow(scan, offset);
-  std::size_t n = term.upper.size();
-  return memcmp(at, term.upper.data(), n) == 0 || memcmp(at, term.lower.data(), n) == 0 ||
-         memcmp(at, term.capitalised.data(), n) == 0;
+  // The forms are short: one pass over the bytes compares all three.
+  bool upper = true, lower = true, capitalised = true;
+  for (std::size_t i = 0; i < term.upper.size(); ++i) {
+    const char c = static_cast<char>(at[i]);
+    upper &= c == term.upper[i];
+    lower &= c == term.lower[i];
+    capitalised &= c == term.capitalised[i];
+  }
+  return upper || lower || capitalised;
 }
 
 // The offset of the term's first occurrence in one of its forms that lies
@@ -237,6 +260,7 @@ PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> ter
   scan.terms = std::move(terms);
   scan.types = std::move(types);
   scan.blockRecords = std::max(1, blockRecords);
+  scan.nextBlockRecords = std::min(scan.blockRecords, kFirstBlockRecords);
   for (const SearchTerm& t : scan.terms) {
     scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
     scan.ahead.emplace_back();

@@ -19,9 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/files.h"
@@ -32,8 +35,12 @@ namespace larder {
 
 // Record numbers are 16-bit: a scan never goes past this record.
 inline constexpr int kLastAddressableRecord = 32767;
-// The book is read this many records at a time (64 KiB).
+// The book is read this many records at a time (64 KiB), after a first
+// block of kFirstBlockRecords and blocks twice the size of the one before:
+// a scan that ends at the first pages, as when stepping from hit to hit
+// through a word on every page, reads little more than those pages.
 inline constexpr int kScanBlockRecords = 512;
+inline constexpr int kFirstBlockRecords = 8;
 
 // The records of a file of that length that a scan reads: whole records
 // only (a trailing partial record is never read), at most 32767.
@@ -63,6 +70,27 @@ bool pageHoldsTerms(std::span<const std::uint8_t> pageText, std::span<const Sear
 bool isHitPage(std::span<const std::uint8_t> pageText, std::span<const SearchTerm> terms,
                std::string_view types);
 
+// Allocates as std::allocator does, but leaves the elements a resize adds
+// uninitialised, for a buffer that is always written before it is read.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // A book held in memory, read like an open book file.
 class BookBytes : public InputFile {
  public:
@@ -87,11 +115,13 @@ struct PageScan {
   std::vector<SearchTerm> terms;
   std::string types;
   int blockRecords = kScanBlockRecords;
+  int nextBlockRecords = kFirstBlockRecords;
 
-  // Records windowRecord to loadedTo, as stored.
+  // Records windowRecord to loadedTo, as stored. The buffer is not cleared
+  // before each block is read into it.
   int windowRecord = 2;
   int loadedTo = 1;
-  std::vector<std::uint8_t> window;
+  std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> window;
   // First records of the pages found so far, in order.
   std::vector<int> pageStarts;
 

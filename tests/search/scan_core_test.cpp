@@ -165,6 +165,51 @@ TEST(ScanCore, ReadsOnlyWholeAddressableRecords) {
   EXPECT_EQ(addressableRecords(static_cast<std::int64_t>(big.size())), 32767);
 }
 
+// A book file that says it is longer than what it gives when read, as one
+// cut short while open.
+class CutShortFile : public InputFile {
+ public:
+  CutShortFile(std::span<const std::uint8_t> bytes, std::int64_t claimed)
+      : bytes_(bytes), claimed_(claimed) {}
+  std::int64_t length() override { return claimed_; }
+  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
+    return bytes_.readAt(offset, into);
+  }
+
+ private:
+  BookBytes bytes_;
+  std::int64_t claimed_;
+};
+
+TEST(ScanCore, RecordsAFileNoLongerHasReadAsZeros) {
+  std::vector<RawPage> pages;
+  for (int i = 0; i < 6; ++i) pages.push_back(page('I', {"saffron and egg"}));
+  pages.push_back(page('I', {"plain"}));
+  RawBook book = makeRawBook(pages);
+  const std::vector<std::uint8_t>& bytes = book.bytes;
+  // The last page's record, then three more the file no longer gives.
+  const std::int64_t claimed = static_cast<std::int64_t>(bytes.size()) + 3 * 128;
+  std::vector<std::uint8_t> padded = bytes;
+  padded.resize(static_cast<std::size_t>(claimed), 0);
+  for (int block : {1, 2, 3, 512}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block));
+    for (std::string_view text : {"SAFFRON", "PLAIN", "EGG,PLAIN"}) {
+      CutShortFile cut(bytes, claimed);
+      BookBytes whole(padded);
+      auto allHits = [&](InputFile& file) {
+        PageScan scan = beginScan(file, 2, buildTermTable(text), "IT", block);
+        std::vector<int> found;
+        for (;;) {
+          ScanStep step = scanStep(scan);
+          if (step.result == ScanResult::kHit) found.push_back(pageRecord(scan));
+          if (step.result == ScanResult::kEnd) return found;
+        }
+      };
+      EXPECT_EQ(allHits(cut), allHits(whole)) << text;
+    }
+  }
+}
+
 TEST(ScanCore, PageTypeStandsFivePlacesAfterTheFirstSeparator) {
   auto type = [](std::string_view text) {
     return searchPageType(
