@@ -11,7 +11,8 @@
 //                                       a new search and then every next
 //                                       occurrence, RUNS times in one process,
 //                                       and prints the hits and the mean and
-//                                       least time of one such pass
+//                                       least time of one such pass (RUNS 0:
+//                                       the program's start and end alone)
 
 #include <benchmark/benchmark.h>
 
@@ -252,7 +253,7 @@ int scanCommand(const std::filesystem::path& dir, const std::string& set, int ru
     least = std::min(least, ms);
   }
   std::printf("%s hits=%d page=%d mean_ms=%.3f least_ms=%.3f\n", set.c_str(), hits,
-              book.reader.hitPage, total / runs, least);
+              book.reader.hitPage, runs > 0 ? total / runs : 0.0, runs > 0 ? least : 0.0);
   return 0;
 }
 

@@ -24,14 +24,16 @@ per_run_us() {
   echo $(((end - start) / runs / 1000))
 }
 
-printf '%-12s %6s %10s %12s %12s %8s %8s\n' set forms grep_us scan_proc_us scan_in_us proc in
+printf '%-12s %6s %10s %12s %10s %12s %8s %8s\n' set forms grep_us scan_proc_us start_us scan_in_us proc in
 for set in absent20 absent1 common20 scattered20 common1; do
   forms=$(wc -l <"$work/$set.forms")
   grep_us=$(per_run_us grep -F -c -f "$work/$set.forms" "$work/ISSUE")
   proc_us=$(per_run_us "$bin" scan "$work" "$set" 1)
+  start_us=$(per_run_us "$bin" scan "$work" "$set" 0)
   in_us=$("$bin" scan "$work" "$set" "$runs" | sed -n 's/.*mean_ms=\([0-9.]*\).*/\1/p' |
     awk '{printf "%d", $1 * 1000}')
-  awk -v s="$set" -v f="$forms" -v g="$grep_us" -v p="$proc_us" -v n="$in_us" 'BEGIN {
-    printf "%-12s %6d %10d %12d %12d %8.2f %8.2f\n", s, f, g, p, n, p / g, n / g }'
+  awk -v s="$set" -v f="$forms" -v g="$grep_us" -v p="$proc_us" -v t="$start_us" -v n="$in_us" 'BEGIN {
+    printf "%-12s %6d %10d %12d %10d %12d %8.2f %8.2f\n", s, f, g, p, t, n, p / g, n / g }'
 done
 echo "proc: scan process / grep process; in: one scan inside the process / grep process"
+echo "start_us: the scan program started and ended without scanning (part of scan_proc_us)"
