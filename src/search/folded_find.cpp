@@ -45,28 +45,61 @@ int rarity(std::uint8_t c) {
   return static_cast<int>(kByFrequency.size());
 }
 
-// Each block loop below tests the places from `at` on, a block at a time,
-// while a whole block of them lies at or before lastStart; it returns the
-// first match, or kNotHere with `at` at the first place not yet tested.
+// Each search below tests the places from `at` on, a block at a time, and
+// when fewer than a block are left, a last block that ends at lastStart with
+// the places already tested masked off. It returns the first match, or
+// kNotHere with `at` at the first place not yet tested (past lastStart when
+// the text was long enough for a block).
 
 #if LARDER_X86
+// The places from `from` on whose filter bytes stand for the form's, as bits.
+unsigned sse2Mask(const std::uint8_t* text, std::size_t from, const FoldedForm& f) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + f.p1));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + f.p2));
+  const __m128i both =
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, _mm_set1_epi8(static_cast<char>(f.bit1))),
+                                   _mm_set1_epi8(static_cast<char>(f.want1))),
+                    _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(static_cast<char>(f.bit2))),
+                                   _mm_set1_epi8(static_cast<char>(f.want2))));
+  return static_cast<unsigned>(_mm_movemask_epi8(both));
+}
+
+__attribute__((target("avx2"))) unsigned avx2Mask(const std::uint8_t* text, std::size_t from,
+                                                  const FoldedForm& f) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from + f.p1));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + from + f.p2));
+  const __m256i both = _mm256_and_si256(
+      _mm256_cmpeq_epi8(_mm256_or_si256(a, _mm256_set1_epi8(static_cast<char>(f.bit1))),
+                        _mm256_set1_epi8(static_cast<char>(f.want1))),
+      _mm256_cmpeq_epi8(_mm256_or_si256(b, _mm256_set1_epi8(static_cast<char>(f.bit2))),
+                        _mm256_set1_epi8(static_cast<char>(f.want2))));
+  return static_cast<unsigned>(_mm256_movemask_epi8(both));
+}
+
+// The first place among the mask's bits, counted from `from`, where the
+// whole form stands; kNotHere when none.
+std::size_t firstMatch(const std::uint8_t* text, std::size_t from, unsigned mask,
+                       std::string_view lower) {
+  while (mask != 0) {
+    const std::size_t p = from + static_cast<std::size_t>(__builtin_ctz(mask));
+    if (matchesAt(text + p, lower)) return p;
+    mask &= mask - 1;
+  }
+  return kNotHere;
+}
+
 std::size_t findSse2(const std::uint8_t* text, std::size_t lastStart, std::string_view lower,
                      const FoldedForm& f, std::size_t& at) {
-  const __m128i want1 = _mm_set1_epi8(static_cast<char>(f.want1));
-  const __m128i want2 = _mm_set1_epi8(static_cast<char>(f.want2));
-  const __m128i bit1 = _mm_set1_epi8(static_cast<char>(f.bit1));
-  const __m128i bit2 = _mm_set1_epi8(static_cast<char>(f.bit2));
-  for (; at + 16 <= lastStart + 1; at += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + f.p1));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + f.p2));
-    const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, bit1), want1),
-                                       _mm_cmpeq_epi8(_mm_or_si128(b, bit2), want2));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
-    while (mask != 0) {
-      const std::size_t p = at + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (matchesAt(text + p, lower)) return p;
-      mask &= mask - 1;
-    }
+  constexpr std::size_t kBlock = 16;
+  for (; at + kBlock <= lastStart + 1; at += kBlock) {
+    const std::size_t p = firstMatch(text, at, sse2Mask(text, at, f), lower);
+    if (p != kNotHere) return p;
+  }
+  if (at <= lastStart && lastStart + 1 >= kBlock) {
+    const std::size_t from = lastStart + 1 - kBlock;  // from < at <= lastStart
+    const unsigned fresh = ~0u << (at - from);
+    at = lastStart + 1;
+    return firstMatch(text, from, sse2Mask(text, from, f) & fresh, lower);
   }
   return kNotHere;
 }
@@ -74,21 +107,16 @@ std::size_t findSse2(const std::uint8_t* text, std::size_t lastStart, std::strin
 __attribute__((target("avx2"))) std::size_t findAvx2(const std::uint8_t* text,
                                                      std::size_t lastStart, std::string_view lower,
                                                      const FoldedForm& f, std::size_t& at) {
-  const __m256i want1 = _mm256_set1_epi8(static_cast<char>(f.want1));
-  const __m256i want2 = _mm256_set1_epi8(static_cast<char>(f.want2));
-  const __m256i bit1 = _mm256_set1_epi8(static_cast<char>(f.bit1));
-  const __m256i bit2 = _mm256_set1_epi8(static_cast<char>(f.bit2));
-  for (; at + 32 <= lastStart + 1; at += 32) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + f.p1));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at + f.p2));
-    const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, bit1), want1),
-                                          _mm256_cmpeq_epi8(_mm256_or_si256(b, bit2), want2));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(both));
-    while (mask != 0) {
-      const std::size_t p = at + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (matchesAt(text + p, lower)) return p;
-      mask &= mask - 1;
-    }
+  constexpr std::size_t kBlock = 32;
+  for (; at + kBlock <= lastStart + 1; at += kBlock) {
+    const std::size_t p = firstMatch(text, at, avx2Mask(text, at, f), lower);
+    if (p != kNotHere) return p;
+  }
+  if (at <= lastStart && lastStart + 1 >= kBlock) {
+    const std::size_t from = lastStart + 1 - kBlock;  // from < at <= lastStart
+    const unsigned fresh = ~0u << (at - from);
+    at = lastStart + 1;
+    return firstMatch(text, from, avx2Mask(text, from, f) & fresh, lower);
   }
   return kNotHere;
 }
