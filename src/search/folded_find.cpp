@@ -1,5 +1,7 @@
 #include "search/folded_find.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define LARDER_X86 1
@@ -43,6 +45,22 @@ int rarity(std::uint8_t c) {
     if (static_cast<std::uint8_t>(kByFrequency[rank]) == c) return static_cast<int>(rank);
   }
   return static_cast<int>(kByFrequency.size());
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+std::uint64_t load8(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Nonzero when some byte of a equals the same byte of b. A byte above an
+// equal one may be marked too, so a mark only says where to look closer; an
+// equal byte is never missed.
+std::uint64_t maybeEqualBytes(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t x = a ^ b;  // an equal byte is a zero byte
+  return (x - kEachByte) & ~x & (kEachByte * 0x80);
 }
 
 // Each search below tests the places from `at` on, a block at a time, and
@@ -158,6 +176,18 @@ std::size_t findFolded(const std::uint8_t* text, std::size_t length, const Folde
   if (found == kNotHere) found = findSse2(text, lastStart, lower, form, at);
   if (found != kNotHere) return found;
 #endif
+  // Eight places at a time in plain words: what the vector searches leave
+  // of a short text, and the whole search elsewhere.
+  const std::uint64_t want1 = kEachByte * form.want1, bit1 = kEachByte * form.bit1;
+  const std::uint64_t want2 = kEachByte * form.want2, bit2 = kEachByte * form.bit2;
+  for (; at + 8 <= lastStart + 1; at += 8) {
+    if (maybeEqualBytes(load8(text + at + form.p1) | bit1, want1) &
+        maybeEqualBytes(load8(text + at + form.p2) | bit2, want2)) {
+      for (std::size_t p = at; p < at + 8; ++p) {
+        if (matchesAt(text + p, lower)) return p;
+      }
+    }
+  }
   for (; at <= lastStart; ++at) {
     if (matchesAt(text + at, lower)) return at;
   }
