@@ -5,9 +5,12 @@
 #include <string>
 
 #include "console/error.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
+
+using testing::errorOf;
 
 std::string rowText(const Screen& s, int row, int from = 1, int to = 80) {
   std::string out;
@@ -41,12 +44,8 @@ TEST(Screen, ColoursOutOfRangeAreIllegalAndKeepTheOldValues) {
   for (const Case& c : cases) {
     Screen s;
     s.setColour(14, 1, 1);
-    try {
-      s.setColour(c.fg, c.bg, c.border);
-      ADD_FAILURE() << "no error for " << c.fg << "," << c.bg << "," << c.border;
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number, 5);
-    }
+    EXPECT_EQ(errorOf([&] { s.setColour(c.fg, c.bg, c.border); }), 5)
+        << c.fg << "," << c.bg << "," << c.border;
     EXPECT_EQ(s.foreground(), 14);
     EXPECT_EQ(s.background(), 1);
   }

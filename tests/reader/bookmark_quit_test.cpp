@@ -13,10 +13,12 @@
 #include "reader/bookmark.h"
 #include "reader/program_end.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
 
 const std::string kNotice =
@@ -146,12 +148,7 @@ TEST(QuitBookmark, FailurePartWayLeavesTheOldFileWhole) {
       quit(s, 57);
       EXPECT_EQ(s.dir.read("BOOKMARK"), " 57 \r\n\x1a");
     } else {
-      try {
-        quit(s, 57);
-        ADD_FAILURE() << "no failure";
-      } catch (const BasicError& error) {
-        EXPECT_EQ(error.number, c.error);
-      }
+      EXPECT_EQ(errorOf([&] { quit(s, 57); }), c.error);
       EXPECT_EQ(s.dir.read("BOOKMARK"), " 12 \r\n\x1a") << c.error;
       // Closing everything on the way out finishes nothing half written.
       s.console.closeAll();
