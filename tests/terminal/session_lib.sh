@@ -6,11 +6,14 @@
 #   session_restart [env ...]    end the tmux server and start the reader
 #                                again in the same folder (BOOKMARK kept)
 #   session_ready [secs]         wait until the reader waits for a key
+#   session_idle [secs]          the same, a wait without a time limit
+#   session_wait_row n text [secs]   wait until row n reads the text
 #   session_key key text [secs]  send one key, wait for the text it brings,
 #                                then until the reader waits for a key again
 #   session_colours fg|bg [from [to]]   colour pictures of rows, below
 #   session_expect what got want fail unless got equals want, showing both
 #   session_uniform c n          n rows of 80 c: a one-colour picture
+#   session_page_number name     the number of the book page of that name
 #
 # The reader throws away keys typed while a page is drawn, and a draw ends
 # with two short tones after the page is already on the screen. A key sent
@@ -42,18 +45,20 @@ session_pid() {
 }
 
 # True while the process sleeps in a key wait: ppoll (x86-64 271, arm64
-# 73) on two descriptors.
+# 73) on two descriptors; with "untimed", one without a time limit (the
+# page loop waiting for a command, not a pause that a key may end).
 session_waiting() {
-  local nr a1 a2 rest
-  read -r nr a1 a2 rest <"/proc/$1/syscall" 2>/dev/null || return 1
-  [ "$a2" = 0x2 ] && { [ "$nr" = 271 ] || [ "$nr" = 73 ]; }
+  local nr a1 a2 a3 rest
+  read -r nr a1 a2 a3 rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  [ "$a2" = 0x2 ] && { [ "$nr" = 271 ] || [ "$nr" = 73 ]; } || return 1
+  [ "${2:-}" != untimed ] || [ "$a3" = 0x0 ]
 }
 
-session_ready() {
-  local secs=${1:-5} pid i seen=0
+session_wait_for_key() {
+  local secs=$1 mode=$2 pid i seen=0
   for ((i = 0; i < secs * 100; i++)); do
     pid=$(session_pid)
-    if [ -n "$pid" ] && session_waiting "$pid"; then
+    if [ -n "$pid" ] && session_waiting "$pid" "$mode"; then
       # Twice in a row: a poll that does not wait passes in a moment.
       ((++seen >= 2)) && return 0
     else
@@ -61,7 +66,20 @@ session_ready() {
     fi
     sleep 0.01
   done
-  fail "the reader is not waiting for a key"
+  fail "the reader is not waiting for a key${mode:+ ($mode)}"
+}
+
+session_ready() { session_wait_for_key "${1:-5}" ""; }
+session_idle() { session_wait_for_key "${1:-5}" untimed; }
+
+# Waits until row n reads exactly the text (trailing blanks aside).
+session_wait_row() {
+  local row=$1 text=$2 secs=${3:-5} i
+  for ((i = 0; i < secs * 50; i++)); do
+    [ "$(term_row "$row")" = "$text" ] && return 0
+    sleep 0.02
+  done
+  fail "timed out waiting for row $row to read: $text"
 }
 
 session_key() {
@@ -125,4 +143,12 @@ session_colours() {
       print "$out\n" if $y >= $from && $y <= $to;
       last if $y >= $to;
     }' "$which" "$from" "$to"
+}
+
+# The page number (first record) of the book page with the given name, as
+# the book tool lists it.
+session_page_number() {
+  "$LARDER_BIN/larder-book" pages "$TERM_DIR" |
+    awk -v name="$1" '{ line = $0; sub(/^ *[0-9]+  [A-Z]  /, "", line);
+      sub(/ +prev .*/, "", line); if (line == name) { print $1; exit } }'
 }
