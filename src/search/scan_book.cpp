@@ -35,8 +35,7 @@ void scanBook(Reader& reader) {
   reader.searchHasHit = false;
 
   OpenBook book(con);
-  PageScan scan =
-      beginScan(readBookText(book, reader.scanRecord), reader.searchTerms, reader.searchTypes);
+  PageScan scan = beginScan(book, reader.scanRecord, reader.searchTerms, reader.searchTypes);
   if (!hasPages(scan)) return;
 
   // The first look comes before the first test. A key other than Escape is
@@ -59,7 +58,7 @@ void scanBook(Reader& reader) {
     ScanStep step = scanStep(scan);
     if (step.progressRecord != 0) {
       // The same figure again would change nothing on the screen.
-      long figure = progressFigure(step.progressRecord, scan.book.fileLength);
+      long figure = progressFigure(step.progressRecord, scan.fileLength);
       if (figure != shown) showProgress(reader, figure);
       shown = figure;
     }

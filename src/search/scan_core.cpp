@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "console/error.h"
 
@@ -12,70 +11,186 @@ namespace larder {
 
 namespace {
 
-constexpr std::int64_t kRecordBytes = 128;
-// The book is read in blocks of this many bytes.
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kRecordBytes = 128;
+constexpr std::size_t kNone = std::string::npos;
 
 bool occursIn(std::span<const std::uint8_t> text, std::string_view form) {
   if (form.empty()) return true;
   return memmem(text.data(), text.size(), form.data(), form.size()) != nullptr;
 }
 
-std::int64_t offsetOf(const PageScan& scan, int record) {
-  return (static_cast<std::int64_t>(record) - scan.book.firstRecord) * kRecordBytes;
+std::uint8_t folded(std::uint8_t c) {
+  return static_cast<std::uint8_t>(c + (static_cast<std::uint8_t>(c - 'A') < 26) * 32);
 }
 
-std::size_t pageCount(const PageScan& scan) {
-  return scan.pageStarts.size() - 1;
+// Byte offsets count from the scan's first record.
+std::size_t offsetOf(const PageScan& scan, int record) {
+  return static_cast<std::size_t>(record - scan.firstRecord) * kRecordBytes;
 }
 
-std::span<const std::uint8_t> textOfPage(const PageScan& scan, std::size_t page) {
-  auto from = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[page]));
-  auto to = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[page + 1]));
-  return std::span(scan.book.bytes).subspan(from, to - from);
+// Where an offset lies in the window.
+std::size_t inWindow(const PageScan& scan, std::size_t offset) {
+  return offset - offsetOf(scan, scan.windowRecord);
 }
 
-// The page whose records hold the byte at that offset of the book text.
+bool loadedAll(const PageScan& scan) {
+  return scan.loadedTo >= scan.lastRecord;
+}
+
+// A page is read whole once the next page's start, or the end, has been read.
+bool complete(const PageScan& scan, std::size_t page) {
+  return page + 1 < scan.pageStarts.size() || loadedAll(scan);
+}
+
+bool isLastPage(const PageScan& scan, std::size_t page) {
+  return loadedAll(scan) && page + 1 == scan.pageStarts.size();
+}
+
+int endRecord(const PageScan& scan, std::size_t page) {
+  return page + 1 < scan.pageStarts.size() ? scan.pageStarts[page + 1] : scan.lastRecord + 1;
+}
+
+// The page whose records hold the byte at that offset.
 std::size_t pageAt(const PageScan& scan, std::size_t offset) {
-  int record = scan.book.firstRecord + static_cast<int>(offset / kRecordBytes);
+  int record = scan.firstRecord + static_cast<int>(offset / kRecordBytes);
   auto it = std::upper_bound(scan.pageStarts.begin(), scan.pageStarts.end(), record);
   return static_cast<std::size_t>(it - scan.pageStarts.begin()) - 1;
 }
 
-// The first page from `from` on that holds the term, or pageCount when none
-// does. Each form is looked for in the rest of the book at once; an
-// occurrence that runs into the next page does not count. Once a page is
-// known, later forms are looked for only up to its end.
-std::size_t nextPageHolding(const PageScan& scan, std::size_t term, std::size_t from) {
-  const std::vector<std::uint8_t>& bytes = scan.book.bytes;
-  std::size_t best = pageCount(scan);
-  std::size_t limit = bytes.size();
-  for (const std::string& form : scan.forms[term]) {
-    auto at = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[from]));
-    while (at < limit) {
-      const void* hit = memmem(bytes.data() + at, limit - at, form.data(), form.size());
-      if (!hit) break;
-      auto pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - bytes.data());
-      std::size_t page = pageAt(scan, pos);
-      auto end = static_cast<std::size_t>(offsetOf(scan, scan.pageStarts[page + 1]));
-      if (pos + form.size() <= end) {
-        best = page;
-        limit = end;
-        break;
-      }
-      // Any later occurrence that starts in this page runs past its end too.
-      at = end;
+// Drops what lies before the page under examination and reads the next
+// block of records after it.
+void readBlock(PageScan& scan) {
+  const int keepFrom = scan.pageStarts[scan.page];
+  const std::size_t drop = static_cast<std::size_t>(keepFrom - scan.windowRecord) * kRecordBytes;
+  scan.window.erase(scan.window.begin(), scan.window.begin() + static_cast<std::ptrdiff_t>(drop));
+  scan.folded.erase(scan.folded.begin(), scan.folded.begin() + static_cast<std::ptrdiff_t>(drop));
+  scan.windowRecord = keepFrom;
+
+  const int first = scan.loadedTo + 1;
+  const int count = std::min(scan.blockRecords, scan.lastRecord - scan.loadedTo);
+  const std::size_t at = scan.window.size();
+  // Bytes the file no longer has read as zeros, as records past its end do.
+  scan.window.resize(at + static_cast<std::size_t>(count) * kRecordBytes);
+  std::span<std::uint8_t> block = std::span(scan.window).subspan(at);
+  for (std::size_t done = 0; done < block.size();) {
+    std::size_t got = scan.file->readAt(
+        static_cast<std::int64_t>((static_cast<std::size_t>(first) - 1) * kRecordBytes + done),
+        block.subspan(done));
+    if (got == 0) break;
+    done += got;
+  }
+  scan.folded.resize(scan.window.size());
+  std::transform(block.begin(), block.end(), scan.folded.begin() + static_cast<std::ptrdiff_t>(at),
+                 folded);
+  for (int r = std::max(first, scan.firstRecord + 1); r < first + count; ++r) {
+    if (startsPage(block.subspan(static_cast<std::size_t>(r - first) * kRecordBytes))) {
+      scan.pageStarts.push_back(r);
     }
   }
-  return best;
+  scan.loadedTo = first + count - 1;
+}
+
+void readWhole(PageScan& scan, std::size_t page) {
+  while (!complete(scan, page)) readBlock(scan);
+}
+
+bool isFormAt(const PageScan& scan, const SearchTerm& term, std::size_t offset) {
+  const std::uint8_t* at = scan.window.data() + inWindow(scan, offset);
+  std::size_t n = term.upper.size();
+  return memcmp(at, term.upper.data(), n) == 0 || memcmp(at, term.lower.data(), n) == 0 ||
+         memcmp(at, term.capitalised.data(), n) == 0;
+}
+
+// The offset of the term's first occurrence in one of its forms that lies
+// inside one page, among those wholly within [from, to), or kNone; `to` is
+// the start of a page read whole, or the end. All three forms read as the
+// lower form in the folded bytes, so that one search finds them all.
+std::size_t findTerm(const PageScan& scan, std::size_t term, std::size_t from, std::size_t to) {
+  const SearchTerm& t = scan.terms[term];
+  const std::size_t n = t.lower.size();
+  const std::size_t base = offsetOf(scan, scan.windowRecord);
+  const std::uint8_t* f = scan.folded.data();
+  for (std::size_t at = from; at < to;) {
+    const void* hit = memmem(f + (at - base), to - at, t.lower.data(), n);
+    if (!hit) break;
+    std::size_t pos = base + static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - f);
+    std::size_t end = offsetOf(scan, endRecord(scan, pageAt(scan, pos)));
+    if (pos + n > end) {
+      at = end;  // every later one that starts in this page runs out of it too
+    } else if (isFormAt(scan, t, pos)) {
+      return pos;
+    } else {
+      at = pos + 1;
+    }
+  }
+  return kNone;
+}
+
+// The first occurrence from `from` on that starts before `to`, as findTerm,
+// answered from what is known ahead where it can be.
+std::size_t findAhead(PageScan& scan, std::size_t term, std::size_t from, std::size_t to) {
+  PageScan::Ahead& a = scan.ahead[term];
+  std::size_t searchFrom = from;
+  if (a.known && from >= a.from) {
+    if (a.at != kNone && a.at >= from) return a.at;
+    if (a.at == kNone && to <= a.to) return kNone;
+    if (a.at == kNone) searchFrom = std::max(from, a.to);
+  }
+  std::size_t at = findTerm(scan, term, searchFrom, to);
+  a = {true, from, to, at};
+  return at;
+}
+
+// The end of the pages read whole: the start of the last page found, or the
+// end of the book once it is all read.
+std::size_t readWholeTo(const PageScan& scan) {
+  return loadedAll(scan) ? offsetOf(scan, scan.lastRecord + 1)
+                         : offsetOf(scan, scan.pageStarts.back());
+}
+
+// The page to go on with when the page before `from` lacks the term: the
+// first page from `from` on that holds it, or, when the book is not read
+// that far yet, the first page not read whole; kNone when no page does.
+std::size_t leap(PageScan& scan, std::size_t term, std::size_t from) {
+  const std::size_t lastKnown = scan.pageStarts.size() - 1;
+  const std::size_t to = readWholeTo(scan);
+  const std::size_t start = offsetOf(scan, scan.pageStarts[from]);
+  if (start >= to) return from;
+  std::size_t at = findAhead(scan, term, start, to);
+  if (at != kNone) return pageAt(scan, at);
+  return loadedAll(scan) ? kNone : lastKnown;
+}
+
+// The page under examination is of a wanted type and not the index.
+bool mayBeHit(const PageScan& scan) {
+  std::span<const std::uint8_t> text = pageText(scan);
+  char type = searchPageType(text);
+  return type != '\0' && scan.types.find(type) != std::string::npos && !isIndexPage(text);
+}
+
+// Whether the page under examination holds the term. The search goes on
+// past the page, as far as the pages read whole: where the term occurs next
+// answers for the pages up to there, and for the leap when it is missing.
+bool holdsTerm(PageScan& scan, std::size_t term) {
+  if (scan.alwaysHeld[term]) return true;
+  const std::size_t start = offsetOf(scan, scan.pageStarts[scan.page]);
+  const std::size_t end = offsetOf(scan, endRecord(scan, scan.page));
+  return findAhead(scan, term, start, std::max(end, readWholeTo(scan))) < end;
 }
 
 }  // namespace
 
+std::size_t BookBytes::readAt(std::int64_t offset, std::span<std::uint8_t> into) {
+  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes_.size()) return 0;
+  std::size_t n = std::min(into.size(), bytes_.size() - static_cast<std::size_t>(offset));
+  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, into.begin());
+  return n;
+}
+
 int addressableRecords(std::int64_t fileLength) {
   if (fileLength <= 0) return 0;
-  return static_cast<int>(
-      std::min<std::int64_t>(fileLength / kRecordBytes, kLastAddressableRecord));
+  return static_cast<int>(std::min<std::int64_t>(
+      fileLength / static_cast<std::int64_t>(kRecordBytes), kLastAddressableRecord));
 }
 
 long progressFigure(int scanRecord, std::int64_t fileLength) {
@@ -119,70 +234,33 @@ bool isHitPage(std::span<const std::uint8_t> pageText, std::span<const SearchTer
          types.find(type) != std::string_view::npos && !isIndexPage(pageText);
 }
 
-BookText bookTextFromBytes(std::span<const std::uint8_t> file, int firstRecord) {
+PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> terms,
+                   std::string types, int blockRecords) {
   if (firstRecord < 1) throw BasicError(kBadRecordNumber);
-  BookText book;
-  book.firstRecord = firstRecord;
-  book.fileLength = static_cast<std::int64_t>(file.size());
-  book.lastRecord = addressableRecords(book.fileLength);
-  if (book.lastRecord >= firstRecord) {
-    auto from = static_cast<std::size_t>((firstRecord - 1) * kRecordBytes);
-    auto to = static_cast<std::size_t>(book.lastRecord * kRecordBytes);
-    book.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(from),
-                      file.begin() + static_cast<std::ptrdiff_t>(to));
-  }
-  return book;
-}
-
-BookText readBookText(InputFile& file, int firstRecord) {
-  if (firstRecord < 1) throw BasicError(kBadRecordNumber);
-  BookText book;
-  book.firstRecord = firstRecord;
-  book.fileLength = file.length();
-  book.lastRecord = addressableRecords(book.fileLength);
-  if (book.lastRecord < firstRecord) return book;
-  std::int64_t start = (firstRecord - 1) * kRecordBytes;
-  book.bytes.resize(static_cast<std::size_t>((book.lastRecord - firstRecord + 1) * kRecordBytes));
-  // Bytes the file no longer has read as zeros, as records past its end do.
-  for (std::size_t done = 0; done < book.bytes.size();) {
-    std::size_t want = std::min(kReadBlock, book.bytes.size() - done);
-    std::size_t got = file.readAt(start + static_cast<std::int64_t>(done),
-                                  std::span(book.bytes).subspan(done, want));
-    if (got == 0) break;
-    done += got;
-  }
-  return book;
-}
-
-PageScan beginScan(BookText book, std::vector<SearchTerm> terms, std::string types) {
   PageScan scan;
-  scan.book = std::move(book);
+  scan.file = &file;
+  scan.firstRecord = firstRecord;
+  scan.fileLength = file.length();
+  scan.lastRecord = addressableRecords(scan.fileLength);
   scan.terms = std::move(terms);
   scan.types = std::move(types);
+  scan.blockRecords = std::max(1, blockRecords);
   for (const SearchTerm& t : scan.terms) {
-    std::vector<std::string> forms;
-    bool always = false;
-    for (const std::string* form : {&t.upper, &t.lower, &t.capitalised}) {
-      if (form->empty()) always = true;
-      if (std::find(forms.begin(), forms.end(), *form) == forms.end()) forms.push_back(*form);
-    }
-    if (always) forms.clear();
-    scan.forms.push_back(std::move(forms));
-    scan.alwaysHeld.push_back(always);
+    scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
+    scan.ahead.emplace_back();
+    scan.order.push_back(scan.order.size());
   }
-  const BookText& b = scan.book;
-  if (b.lastRecord >= b.firstRecord) {
-    scan.pageStarts.push_back(b.firstRecord);
-    for (int r = b.firstRecord + 1; r <= b.lastRecord; ++r) {
-      if (b.bytes[static_cast<std::size_t>(offsetOf(scan, r))] == 'H') scan.pageStarts.push_back(r);
-    }
+  scan.windowRecord = firstRecord;
+  scan.loadedTo = firstRecord - 1;
+  if (firstRecord <= scan.lastRecord) {
+    scan.pageStarts.push_back(firstRecord);
+    readWhole(scan, 0);
   }
-  scan.pageStarts.push_back(std::max(b.lastRecord, b.firstRecord - 1) + 1);
   return scan;
 }
 
 bool hasPages(const PageScan& scan) {
-  return pageCount(scan) > 0;
+  return !scan.pageStarts.empty();
 }
 
 int pageRecord(const PageScan& scan) {
@@ -190,55 +268,61 @@ int pageRecord(const PageScan& scan) {
 }
 
 int followingRecord(const PageScan& scan) {
-  return scan.pageStarts[std::min(scan.page + 1, pageCount(scan))];
+  return endRecord(scan, scan.page);
 }
 
 std::span<const std::uint8_t> pageText(const PageScan& scan) {
-  return textOfPage(scan, scan.page);
+  std::size_t from = inWindow(scan, offsetOf(scan, pageRecord(scan)));
+  std::size_t to = inWindow(scan, offsetOf(scan, followingRecord(scan)));
+  return std::span(scan.window).subspan(from, to - from);
 }
 
 ScanStep scanStep(PageScan& scan) {
-  std::size_t last = pageCount(scan) - 1;
   if (!hasPages(scan)) return {ScanResult::kEnd, 0};
+  auto moveTo = [&](std::size_t page) {
+    scan.page = page;
+    scan.term = 0;
+    readWhole(scan, page);
+  };
   if (scan.afterHit) {
     scan.afterHit = false;
-    if (scan.page == last) return {ScanResult::kEnd, 0};
-    ++scan.page;
-    scan.term = 0;
+    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+    moveTo(scan.page + 1);
     return {ScanResult::kGoingOn, 0};
   }
-  std::span<const std::uint8_t> text = textOfPage(scan, scan.page);
+  // A page of another type, or the index, is no hit whatever it holds.
+  if (scan.term == 0 && !mayBeHit(scan)) {
+    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+    moveTo(scan.page + 1);
+    return {ScanResult::kGoingOn, pageRecord(scan)};
+  }
   if (scan.term < scan.terms.size()) {
-    std::size_t t = scan.term;
-    if (scan.alwaysHeld[t] || pageHoldsTerm(text, scan.terms[t])) {
+    std::size_t t = scan.order[scan.term];
+    if (holdsTerm(scan, t)) {
       ++scan.term;
       return {ScanResult::kGoingOn, 0};
     }
-    // No page before the next one that holds this term can be a hit.
-    std::size_t next =
-        scan.page == last ? pageCount(scan) : nextPageHolding(scan, t, scan.page + 1);
+    std::rotate(scan.order.begin(), scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term),
+                scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term) + 1);
     scan.term = 0;
-    if (next == pageCount(scan)) {
+    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+    // No page before the next one that holds this term can be a hit.
+    std::size_t next = leap(scan, t, scan.page + 1);
+    if (next == kNone) {
+      std::size_t last = scan.pageStarts.size() - 1;
       int progress = scan.page < last ? scan.pageStarts[last] : 0;
-      scan.page = last;
+      moveTo(last);
       return {ScanResult::kEnd, progress};
     }
-    scan.page = next;
-    return {ScanResult::kGoingOn, scan.pageStarts[next]};
+    moveTo(next);
+    return {ScanResult::kGoingOn, pageRecord(scan)};
   }
-  char type = searchPageType(text);
-  if (type != '\0' && scan.types.find(type) != std::string::npos && !isIndexPage(text)) {
-    scan.afterHit = true;
-    return {ScanResult::kHit, 0};
-  }
-  scan.term = 0;
-  if (scan.page == last) return {ScanResult::kEnd, 0};
-  ++scan.page;
-  return {ScanResult::kGoingOn, scan.pageStarts[scan.page]};
+  scan.afterHit = true;
+  return {ScanResult::kHit, 0};
 }
 
-std::vector<int> findHitPages(BookText book, std::vector<SearchTerm> terms, std::string types) {
-  PageScan scan = beginScan(std::move(book), std::move(terms), std::move(types));
+std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types) {
+  PageScan scan = beginScan(file, 2, std::move(terms), std::move(types));
   std::vector<int> hits;
   for (;;) {
     ScanStep step = scanStep(scan);

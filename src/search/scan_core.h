@@ -12,7 +12,10 @@
 //
 // The scan gives the same pages as testing every page in turn, but it
 // leaps: when a page lacks a term, no page before the next one that holds
-// that term can be a hit, so those pages are passed in one step.
+// that term can be a hit, so those pages are passed in one step. It looks
+// for a term's three forms at once, in a copy of the book with A-Z made
+// small, where all three read as the lower form; each place found there is
+// then compared with the forms in the stored bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +31,8 @@ namespace larder {
 
 // Record numbers are 16-bit: a scan never goes past this record.
 inline constexpr int kLastAddressableRecord = 32767;
+// The book is read this many records at a time (64 KiB).
+inline constexpr int kScanBlockRecords = 512;
 
 // The records of a file of that length that a scan reads: whole records
 // only (a trailing partial record is never read), at most 32767.
@@ -57,39 +62,66 @@ bool pageHoldsTerms(std::span<const std::uint8_t> pageText, std::span<const Sear
 bool isHitPage(std::span<const std::uint8_t> pageText, std::span<const SearchTerm> terms,
                std::string_view types);
 
-// The book's bytes from a first record to the last record a scan reads.
-struct BookText {
-  int firstRecord = 2;
-  int lastRecord = 1;  // below firstRecord when there is nothing to read
-  std::int64_t fileLength = 0;
-  std::vector<std::uint8_t> bytes;
+// A book held in memory, read like an open book file.
+class BookBytes : public InputFile {
+ public:
+  explicit BookBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override;
+
+ private:
+  std::span<const std::uint8_t> bytes_;
 };
 
-// Reads records firstRecord onwards of an open book in large blocks.
-// A first record below 1 is error 63, as for a single record.
-BookText readBookText(InputFile& file, int firstRecord);
-// The same from a book's bytes held in memory.
-BookText bookTextFromBytes(std::span<const std::uint8_t> file, int firstRecord);
-
-// Where a scan stands. The first page begins at the book text's first
-// record whatever that record holds; every later one at a record that
-// begins with "H". Plain state: step it with scanStep.
+// Where a scan stands. The first page begins at the scan's first record
+// whatever that record holds; every later one at a record that begins with
+// "H". The book is read in blocks as the scan goes, and only the blocks from
+// the page under examination on are held. Plain state: step it with
+// scanStep; the file must stay open meanwhile.
 struct PageScan {
-  BookText book;
+  InputFile* file = nullptr;
+  int firstRecord = 2;
+  int lastRecord = 1;  // the last record the scan reads
+  std::int64_t fileLength = 0;
   std::vector<SearchTerm> terms;
   std::string types;
-  // Distinct non-empty forms of each term; a term with an empty form is on
-  // every page and has none here.
-  std::vector<std::vector<std::string>> forms;
-  std::vector<bool> alwaysHeld;
-  // First records of the pages in order, then lastRecord + 1.
+  int blockRecords = kScanBlockRecords;
+
+  // Records windowRecord to loadedTo, as stored and with A-Z made small.
+  int windowRecord = 2;
+  int loadedTo = 1;
+  std::vector<std::uint8_t> window;
+  std::vector<std::uint8_t> folded;
+  // First records of the pages found so far, in order.
   std::vector<int> pageStarts;
-  std::size_t page = 0;   // the page under examination
-  std::size_t term = 0;   // the next term to test on it
+
+  // What is known of where a term occurs ahead, in byte offsets from the
+  // first record: its first occurrence from `from` on, in one of its forms
+  // and inside one page, is at `at`; or, when `at` is npos, there is none
+  // that starts before `to`. The scan only moves forward, so the book is
+  // searched for a term about once.
+  struct Ahead {
+    bool known = false;
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t at = 0;
+  };
+  std::vector<Ahead> ahead;
+  // A term with an empty form is on every page.
+  std::vector<bool> alwaysHeld;
+  // The order the terms are tested in: a term a page lacked goes first, as
+  // the pages after it are likely to lack it too.
+  std::vector<std::size_t> order;
+
+  std::size_t page = 0;   // the page under examination, read whole
+  std::size_t term = 0;   // how many terms of `order` it was found to hold
   bool afterHit = false;  // the page under examination was a hit
 };
 
-PageScan beginScan(BookText book, std::vector<SearchTerm> terms, std::string types);
+// A scan from firstRecord (2 for a new search) to the last record a scan
+// reads. A first record below 1 is error 63, as for a single record.
+PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> terms,
+                   std::string types, int blockRecords = kScanBlockRecords);
 
 enum class ScanResult {
   kGoingOn,  // call scanStep again
@@ -110,7 +142,7 @@ struct ScanStep {
 // as the search does when asked for the next occurrence.
 ScanStep scanStep(PageScan& scan);
 
-// False when the book text holds no page at all.
+// False when the scan has no page at all to examine.
 bool hasPages(const PageScan& scan);
 // The first record of the page under examination (after kEnd, the last page).
 int pageRecord(const PageScan& scan);
@@ -119,8 +151,8 @@ int followingRecord(const PageScan& scan);
 // The text of the page under examination.
 std::span<const std::uint8_t> pageText(const PageScan& scan);
 
-// Every hit page from the book text's first record on, in order: a search
-// followed by asking for the next occurrence until none is left.
-std::vector<int> findHitPages(BookText book, std::vector<SearchTerm> terms, std::string types);
+// Every hit page from record 2 on, in order: a new search followed by asking
+// for the next occurrence until none is left.
+std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types);
 
 }  // namespace larder

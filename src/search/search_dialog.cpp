@@ -80,7 +80,7 @@ void showNoMatches(Reader& reader) {
 // The first record of the page after the one that begins at page.
 int recordAfterPage(Reader& reader, int page) {
   OpenBook book(reader.console);
-  PageScan scan = beginScan(readBookText(book, page), {}, "");
+  PageScan scan = beginScan(book, page, {}, "");
   return hasPages(scan) ? followingRecord(scan) : page;
 }
 

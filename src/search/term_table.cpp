@@ -21,7 +21,8 @@ SearchTerm makeSearchTerm(std::string_view upper) {
   SearchTerm term;
   term.upper = std::string(upper);
   term.lower = lowered(upper);
-  if (!upper.empty()) term.capitalised = std::string(upper.substr(0, 1)) + term.lower.substr(1);
+  term.capitalised = term.lower;
+  if (!upper.empty()) term.capitalised[0] = upper[0];
   return term;
 }
 

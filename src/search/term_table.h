@@ -16,7 +16,6 @@ struct SearchTerm {
   std::string upper;        // as typed (letters already capitals)
   std::string lower;        // A-Z made small
   std::string capitalised;  // first character of upper, then lower from the second on
-  bool found = false;       // set while a page is tested
 };
 
 // The three forms of one term as typed. Only A-Z change case; every other

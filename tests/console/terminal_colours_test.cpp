@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <cwchar>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/terminal/pc_colours.h"
@@ -31,17 +32,17 @@ struct MonoCase {
 
 TEST(PcColours, MonochromeLooks) {
   const std::vector<MonoCase> cases = {
-      {0x07, {}},                                             // grey on black: plain
-      {0x0F, {.bold = true}},                                 // white: intensity
-      {0x70, {.reverse = true}},                              // black on grey: reverse
-      {0x01, {.underline = true}},                            // blue on black: underline
-      {0x09, {.bold = true, .underline = true}},              // light blue: bright underline
-      {0x17, {}},                                             // grey on blue: plain
-      {0x87, {.blink = true}},                                // blinking
-      {0x00, {.invisible = true}},                            // black on black
-      {0x77, {.invisible = true}},                            // grey on grey
-      {0x7F, {.bold = true, .reverse = true}},                // white on grey stays readable
-      {0xF0, {.reverse = true, .blink = true}},               // blinking reverse
+      {0x07, {}},                                 // grey on black: plain
+      {0x0F, {.bold = true}},                     // white: intensity
+      {0x70, {.reverse = true}},                  // black on grey: reverse
+      {0x01, {.underline = true}},                // blue on black: underline
+      {0x09, {.bold = true, .underline = true}},  // light blue: bright underline
+      {0x17, {}},                                 // grey on blue: plain
+      {0x87, {.blink = true}},                    // blinking
+      {0x00, {.invisible = true}},                // black on black
+      {0x77, {.invisible = true}},                // grey on grey
+      {0x7F, {.bold = true, .reverse = true}},    // white on grey stays readable
+      {0xF0, {.reverse = true, .blink = true}},   // blinking reverse
   };
   for (const MonoCase& c : cases)
     EXPECT_EQ(monoLook(c.colour), c.look) << "colour byte " << int(c.colour);

@@ -26,7 +26,8 @@ RawPage page(char type, std::vector<std::string> lines, std::string name = "PAGE
 
 std::vector<int> hits(const std::vector<std::uint8_t>& bytes, std::string_view text,
                       std::string types = "IT") {
-  return findHitPages(bookTextFromBytes(bytes, 2), buildTermTable(text), std::move(types));
+  BookBytes file(bytes);
+  return findHitPages(file, buildTermTable(text), std::move(types));
 }
 
 // Overwrites book bytes at an offset counted from 0.
@@ -190,6 +191,7 @@ struct BookShape {
   int maxRecords;
   bool firstRecordNotH;
   int tailBytes;
+  int blockRecords;  // how many records the scan reads at a time
 };
 
 std::vector<std::uint8_t> randomBook(const BookShape& shape, std::mt19937& rng) {
@@ -239,14 +241,16 @@ std::vector<std::uint8_t> randomBook(const BookShape& shape, std::mt19937& rng) 
 }
 
 ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
-                     const std::vector<SearchTerm>& terms, const std::string& types) {
-  PageScan scan = beginScan(bookTextFromBytes(bytes, start), terms, types);
+                     const std::vector<SearchTerm>& terms, const std::string& types,
+                     int blockRecords) {
+  BookBytes file(bytes);
+  PageScan scan = beginScan(file, start, terms, types, blockRecords);
   ScanOutcome out{false, hitPage, start, -1};
   if (!hasPages(scan)) return out;
   for (;;) {
     ScanStep step = scanStep(scan);
     if (step.progressRecord)
-      out.lastProgress = progressFigure(step.progressRecord, scan.book.fileLength);
+      out.lastProgress = progressFigure(step.progressRecord, scan.fileLength);
     if (step.result == ScanResult::kGoingOn) continue;
     out.hit = step.result == ScanResult::kHit;
     out.hitPage = pageRecord(scan);
@@ -257,8 +261,9 @@ ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitP
 
 TEST(ScanCore, LeapingScanGivesWhatThePlainScanGives) {
   const std::vector<BookShape> shapes = {
-      {1, 40, 1, false, 0},  {2, 60, 3, false, 0},  {3, 30, 6, true, 0},
-      {4, 80, 2, false, 77}, {5, 25, 10, false, 5}, {6, 120, 1, true, 127},
+      {1, 40, 1, false, 0, 512}, {2, 60, 3, false, 0, 1},  {3, 30, 6, true, 0, 2},
+      {4, 80, 2, false, 77, 7},  {5, 25, 10, false, 5, 3}, {6, 120, 1, true, 127, 512},
+      {7, 90, 12, false, 0, 5},
   };
   const std::vector<std::string> texts = {
       "EGG",   "MILK,EGG", "EGG, MILK",  "BROWN SUGAR",   "SUGAR,BUTTER,CREAM",
@@ -278,7 +283,7 @@ TEST(ScanCore, LeapingScanGivesWhatThePlainScanGives) {
         int start = 2, hitPage = 0;
         for (int round = 0; round < 1000; ++round) {
           ScanOutcome want = literalScan(bytes, start, hitPage, terms, types);
-          ScanOutcome got = fastScan(bytes, start, hitPage, terms, types);
+          ScanOutcome got = fastScan(bytes, start, hitPage, terms, types, shape.blockRecords);
           ASSERT_EQ(got.hit, want.hit) << "round " << round;
           ASSERT_EQ(got.hitPage, want.hitPage) << "round " << round;
           ASSERT_EQ(got.scanRecord, want.scanRecord) << "round " << round;

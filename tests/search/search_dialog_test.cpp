@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/error.h"
 #include "console/keys.h"
 #include "raw_book.h"
 #include "support/scenario.h"
@@ -311,6 +312,18 @@ TEST(SearchDialog, NextOccurrenceAfterALeftDialogGoesOnAfterTheLastHit) {
     EXPECT_TRUE(s.reader.searchHasHit);
     EXPECT_EQ(s.reader.hitPage, s.pageAt(3));
     EXPECT_EQ(s.reader.searchTypes, "IT");
+  }
+}
+
+TEST(SearchDialog, AFailedReadOfTheBookGoesToTheErrorTrap) {
+  SearchScene s;
+  s.backend.faultyFiles().addFault({"ISSUE", FileOp::kRead, kDeviceIOError});
+  s.backend.keys("eegg\r");
+  try {
+    startSearch(s.reader);
+    ADD_FAILURE() << "the read error was lost";
+  } catch (const BasicError& e) {
+    EXPECT_EQ(e.number, kDeviceIOError);
   }
 }
 

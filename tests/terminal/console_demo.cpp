@@ -60,10 +60,14 @@ int main() {
   int screens = 0;
   for (;;) {
     larder::Key k = con.waitKey();
-    history += describe(k) + " ";
-    if (history.size() > 79) history.erase(0, history.size() - 79);
-    put(con, 20, 1, 7, 0, std::string(80, ' '));
-    put(con, 20, 1, 7, 0, history);
+    // The keys that change the screen for the figures are not echoed, so
+    // that only what they change reaches the terminal.
+    if (k != "r" && k != "s") {
+      history += describe(k) + " ";
+      if (history.size() > 79) history.erase(0, history.size() - 79);
+      put(con, 20, 1, 7, 0, std::string(80, ' '));
+      put(con, 20, 1, 7, 0, history);
+    }
     if (k == "q") break;
     if (k == "!") raise(SIGSEGV);
     if (k == "x") throw std::runtime_error("demo failure");

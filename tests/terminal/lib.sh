@@ -3,9 +3,11 @@
 # TERM=tmux-256color; the test sends keys and reads the pane back.
 #
 #   term_start [env NAME=value ...] program [args]   start it in $TERM_DIR
+#   term_stop                    end the tmux server (before starting another)
 #   term_start_shell             an interactive shell (prompt "$ ") with job control
 #   term_send keys...            tmux send-keys (key names as tmux knows them)
 #   term_wait_text text [secs]   wait until the pane shows the text
+#   term_wait_row n text [secs]  wait until row n is exactly the text
 #   term_wait_gone text [secs]   wait until it no longer does
 #   term_screen                  the pane's characters
 #   term_row n                   row n (from 1)
@@ -25,7 +27,7 @@ TERM_TEST=$(basename "$0" .sh)
 term_tmux() { tmux -S "$TERM_SOCK" "$@"; }
 
 term_cleanup() {
-  term_tmux kill-server 2>/dev/null
+  term_stop
   rm -rf "$TERM_DIR"
 }
 trap term_cleanup EXIT
@@ -37,13 +39,28 @@ fail() {
   exit 1
 }
 
-term_start() {
+term_stop() {
+  local i
+  term_tmux kill-server 2>/dev/null
+  for ((i = 0; i < 250; i++)); do
+    term_tmux list-sessions >/dev/null 2>&1 || break
+    sleep 0.02
+  done
+  rm -f "$TERM_SOCK"
+}
+
+term_conf() {
   cat >"$TERM_DIR/tmux.conf" <<'CONF'
 set -g default-terminal tmux-256color
 set -g status off
 set -g escape-time 0
 set -g remain-on-exit off
 CONF
+}
+
+term_start() {
+  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
+  term_conf
   # The pane runs the program, then records how it ended and the terminal
   # modes it left, and stays open for the test to look at.
   local quoted
@@ -58,15 +75,14 @@ mv "$TERM_DIR/status.tmp" "$TERM_DIR/status"
 exec sleep 3600
 RUN
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
+    "env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --noprofile --norc $TERM_DIR/run.sh" ||
     fail "tmux did not start"
 }
 
 term_start_shell() {
-  term_start true
-  term_tmux kill-server 2>/dev/null
+  term_conf
   term_tmux -f "$TERM_DIR/tmux.conf" new-session -d -x 80 -y 25 -s t \
-    "cd $TERM_DIR && env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
+    "cd $TERM_DIR && env -u COLORTERM -u NO_COLOR LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --noprofile --norc -i" ||
     fail "tmux did not start"
   term_wait_text '$'
 }
@@ -84,6 +100,15 @@ term_wait_text() {
     sleep 0.02
   done
   fail "timed out waiting for: $text"
+}
+
+term_wait_row() {
+  local row=$1 text=$2 secs=${3:-5} i
+  for ((i = 0; i < secs * 50; i++)); do
+    [ "$(term_row "$row")" = "$text" ] && return 0
+    sleep 0.02
+  done
+  fail "row $row is not \"$text\" but \"$(term_row "$row")\""
 }
 
 term_wait_gone() {

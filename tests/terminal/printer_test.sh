@@ -22,7 +22,6 @@ chmod +x "$TERM_DIR/good/lp" "$TERM_DIR/bad/lp"
 for tool in sh cat ls wc echo; do ln -s "$(command -v $tool)" "$TERM_DIR/none/$tool"; done
 
 run_with_path() {
-  rm -f "$TERM_DIR/status"
   term_start env PATH="$1" "$LARDER_BIN/console_demo"
   term_wait_text ready
   term_send p
@@ -40,13 +39,13 @@ term_wait_exit >/dev/null
 printf 'Line one \xc2\xa3\xce\x98\xe2\x96\x91\r\nLine two\r\n' >"$TERM_DIR/want"
 cmp -s "$TERM_DIR/want" "$TERM_DIR/job.0" || fail "job bytes: $(od -c "$TERM_DIR/job.0")"
 cmp -s "$TERM_DIR/want" "$TERM_DIR/job.1" || fail "second job bytes differ"
-term_tmux kill-server
+term_stop
 
 run_with_path "$TERM_DIR/none"
 term_wait_text "printer error 68"
 term_send q
 term_wait_exit >/dev/null
-term_tmux kill-server
+term_stop
 
 run_with_path "$TERM_DIR/bad:$TERM_DIR/none"
 term_wait_text "printer error 25"

@@ -18,8 +18,7 @@ status=$?
 [ -z "$out" ] || fail "without a terminal: wrote to stdout"
 [ "$(wc -l <"$TERM_DIR/err")" = 1 ] || fail "without a terminal: $(cat "$TERM_DIR/err")"
 # stdout redirected while stdin is a terminal: the same.
-term_tmux kill-server
-rm -f "$TERM_DIR/status"
+term_stop
 term_start sh -c "\"$LARDER_BIN/larder\" >out 2>err; echo \$? >code"
 term_wait_exit >/dev/null
 [ "$(cat "$TERM_DIR/code")" = 2 ] || fail "stdout not a terminal: status $(cat "$TERM_DIR/code")"

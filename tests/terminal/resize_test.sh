@@ -13,13 +13,12 @@ term_wait_gone "Larder console demo"
 term_tmux resize-window -t t -x 80 -y 25
 term_wait_text "Larder console demo"
 term_wait_gone "at least 80 x 25"
-[ "$(term_row 25)" = "ready" ] || fail "row 25 after resize: $(term_row 25)"
-[ "$(term_row 3)" = "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√" ] || fail "row 3 after resize: $(term_row 3)"
+term_wait_row 25 "ready"
+term_wait_row 3 "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√"
 
 term_tmux resize-window -t t -x 100 -y 30
-sleep 0.2
 term_wait_text "Larder console demo"
-[ "$(term_row 25)" = "ready" ] || fail "row 25 on a larger terminal: $(term_row 25)"
+term_wait_row 25 "ready"
 [ -z "$(term_screen | sed -n '26,30p' | tr -d ' \n')" ] || fail "rows below the screen are not blank"
 [ "$(term_cell_sgr 25 81)" = "fg=default bg=default" ] ||
   fail "right of the screen: $(term_cell_sgr 25 81)"

@@ -1,14 +1,13 @@
 # Every way out gives the terminal back: normal screen, cursor shown,
-# cooked mode with echo. A normal end exits 0; Ctrl-C, SIGTERM and a crash
-# end at once by their signal; Ctrl-Z suspends and fg brings the screen
-# back intact.
+# cooked mode with echo. A normal end exits 0; Ctrl-C, SIGTERM, SIGHUP, a
+# crash and an uncaught exception end at once by their signal; Ctrl-Z
+# suspends and fg brings the screen back intact.
 source "$(dirname "$0")/lib.sh"
 
 # How each ending is brought about, and the exit status it must give.
 ending() {
   local name=$1 status=$2
   shift 2
-  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
   term_start "$LARDER_BIN/console_demo"
   term_wait_text ready
   [ "$(term_tmux display-message -p -t t '#{alternate_on}')" = 1 ] ||
@@ -18,18 +17,23 @@ ending() {
   got=$(term_wait_exit)
   [ "$got" = "$status" ] || fail "$name: exit status $got, wanted $status"
   term_check_restored
-  term_tmux kill-server
+  term_stop
 }
 
 send_quit() { term_send q; }
 send_ctrl_c() { term_send C-c; }
 send_crash() { term_send '!'; }
-send_sigterm() { kill -TERM "$(pgrep -P "$(term_tmux display-message -p -t t '#{pane_pid}')")"; }
+demo_pid() { pgrep -P "$(term_tmux display-message -p -t t '#{pane_pid}')"; }
+send_sigterm() { kill -TERM "$(demo_pid)"; }
+send_sighup() { kill -HUP "$(demo_pid)"; }
+send_throw() { term_send x; }
 
 ending quit 0 send_quit
 ending ctrl-c 130 send_ctrl_c
 ending crash 139 send_crash
 ending sigterm 143 send_sigterm
+ending sighup 129 send_sighup
+ending "uncaught exception" 134 send_throw
 
 # Ctrl-Z and fg in a shell with job control.
 term_start_shell
@@ -42,13 +46,13 @@ term_wait_text Stopped
 [ "$(term_tmux display-message -p -t t '#{cursor_flag}')" = 1 ] || fail "suspended: cursor hidden"
 term_send "fg" Enter
 term_wait_text "Larder console demo"
-[ "$(term_row 3)" = "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√" ] || fail "after fg: $(term_row 3)"
+term_wait_row 3 "☺☻♥♦♣♠•◘♂♀♪♫←⌂░▒▓╔═╗║╚╝£ßπ√"
 [ "$(term_cell_sgr 6 2)" = "fg=231 bg=19" ] || fail "after fg, colours: $(term_cell_sgr 6 2)"
 term_send b
 term_wait_text "98"
 term_send q
 term_wait_text "demo ended"
-term_send "stty -a > stty; echo done" Enter
-term_wait_text done
+term_send 'stty -a > stty; echo "modes ""saved"' Enter
+term_wait_text "modes saved"
 [ "$(term_tmux display-message -p -t t '#{alternate_on}')" = 0 ] || fail "after fg and quit: alternate screen"
 grep -qE '(^| )icanon( |$)' "$TERM_DIR/stty" || fail "after fg and quit: icanon off"

@@ -50,7 +50,7 @@ int runSearch(const Args& args) {
   std::string issueFile = (folder.dir / "ISSUE").string();
   try {
     std::unique_ptr<InputFile> file = folder.backend.files().openInput("ISSUE");
-    std::vector<int> hits = findHitPages(readBookText(*file, 2), terms, recipesOnly ? "I" : "IT");
+    std::vector<int> hits = findHitPages(*file, terms, recipesOnly ? "I" : "IT");
 
     folder.console.openRecords(1, "ISSUE");
     for (int page : hits) {

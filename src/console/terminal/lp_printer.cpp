@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -72,6 +73,34 @@ pid_t startLp(const std::string& program, Pipe& in, Pipe& out) {
   return failed == 0 ? pid : -1;
 }
 
+// SIGPIPE is held back while the job is fed to lp: an lp that goes away
+// early is a failed job, not the end of the reader.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~PipeSignalHeld() {
+    if (!wasPending_) {
+      timespec now{};
+      while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_, old_;
+  bool wasPending_ = false;
+};
+
 }  // namespace
 
 std::string LpPrinter::jobBytes(std::string_view cp437) {
@@ -129,9 +158,13 @@ void LpPrinter::endJob() {
   if (pid < 0) throw BasicError(kDeviceUnavailable);
   in.closeRead();
   out.closeWrite();
+  // Our end only: a write then takes what fits instead of blocking until
+  // the whole job is in, so lp's output can be drained meanwhile.
+  fcntl(in.write, F_SETFL, fcntl(in.write, F_GETFL) | O_NONBLOCK);
 
   // Feed the job and collect what lp says at the same time, so that neither
   // side can stall the other.
+  PipeSignalHeld held;
   std::size_t sent = 0;
   bool writeFailed = false;
   if (job.empty()) in.closeWrite();

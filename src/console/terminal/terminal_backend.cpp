@@ -62,6 +62,25 @@ timespec toTimespec(Clock::duration d) {
   return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanos.count())};
 }
 
+// A terminal that says it has 24-bit colour (COLORTERM) under a terminfo
+// entry of 256 colours is driven through the entry's direct-colour
+// variant, where the system has one: xterm-256color becomes xterm-direct.
+std::string directColourType() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");
+  if (colourTerm == nullptr || term == nullptr) return {};
+  if (std::strcmp(colourTerm, "truecolor") != 0 && std::strcmp(colourTerm, "24bit") != 0) return {};
+  std::string type = term;
+  if (type.ends_with("-direct")) return {};
+  for (std::string_view suffix : {"-256color", "-88color", "-16color"}) {
+    if (type.ends_with(suffix)) {
+      type.resize(type.size() - suffix.size());
+      break;
+    }
+  }
+  return type + "-direct";
+}
+
 }  // namespace
 
 bool onTerminal() {
@@ -92,14 +111,32 @@ TerminalBackend::TerminalBackend() {
   wakeRead_ = wake[0];
   wakeWrite_ = wake[1];
 
-  // Our handlers go in before curses starts, so curses installs none of its own.
+  // Our handlers go in before curses starts, so curses installs none of its
+  // own; until the leave bytes are known they restore the terminal modes.
+  terminal::setRestoreState(original_, "", -1);
   terminal::installSignalHandlers(wakeWrite_);
-  gScreen = newterm(nullptr, stdout, stdin);
+  std::string direct = directColourType();
+  if (!direct.empty()) gScreen = newterm(direct.c_str(), stdout, stdin);
+  if (gScreen == nullptr) gScreen = newterm(nullptr, stdout, stdin);
   if (gScreen == nullptr) {
+    terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
+    close(wakeRead_);
+    close(wakeWrite_);
     throw std::runtime_error("this terminal type is not known (TERM)");
   }
   active_ = true;
+  try {
+    takeOver();
+  } catch (...) {
+    restore();
+    close(wakeRead_);
+    close(wakeWrite_);
+    throw;
+  }
+}
+
+void TerminalBackend::takeOver() {
   cbreak();
   noecho();
   nonl();

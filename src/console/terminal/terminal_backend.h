@@ -59,12 +59,14 @@ class TerminalBackend : public Backend {
   FileSystem& files() override { return files_; }
 
  private:
-  enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kExact, kDirect };
+  enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kDirect };
   struct Look {
     unsigned attrs = 0;
     short pair = 0;
   };
 
+  // Everything after curses has started: modes, colours, stderr, sound.
+  void takeOver();
   void setUpColours();
   Look look(std::uint8_t colourByte);
   short pairFor(int fg, int bg);

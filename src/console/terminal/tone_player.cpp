@@ -24,7 +24,7 @@ constexpr int kLeadBuffers = 3;
 constexpr std::int16_t kAmplitude = 6000;
 // The device is closed after this long without a tone, so that an idle
 // reader uses no processor time for silence.
-constexpr auto kIdleClose = std::chrono::seconds(10);
+constexpr auto kIdleClose = std::chrono::seconds(5);
 
 void quietSdl(void*, int, SDL_LogPriority, const char*) {}
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -70,20 +70,28 @@ void TonePlayer::play(double hertz, double seconds) {
 }
 
 bool TonePlayer::openDevice() {
+  // SDL's audio is started only while tones are played: its ALSA driver
+  // keeps a thread that looks for new devices every second.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{}, have{};
   want.freq = kWantedRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kBufferSamples;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   rate_ = have.freq;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void TonePlayer::closeDevice() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
 }
 
@@ -91,10 +99,8 @@ void TonePlayer::run() {
   SDL_LogSetOutputFunction(quietSdl, nullptr);
   snd_lib_error_set_handler(quietAlsa);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  bool sdlReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 
   std::unique_lock lock(mutex_);
-  if (!sdlReady) unavailable_ = true;
   auto lastSound = std::chrono::steady_clock::now();
   for (;;) {
     if (tones_.empty()) {
@@ -138,7 +144,6 @@ void TonePlayer::run() {
     SDL_Delay(static_cast<Uint32>(1000 * kBufferSamples / std::max(rate_, 1) + 5));
   }
   closeDevice();
-  if (sdlReady) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_Quit();
 }
 
