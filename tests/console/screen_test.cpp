@@ -90,17 +90,18 @@ TEST(Screen, TextWrapsAfterColumnEighty) {
   EXPECT_EQ(s.cursorColumn(), 3);
 }
 
-TEST(Screen, FillingTheLastColumnDoesNotScrollUntilMoreTextComes) {
+TEST(Screen, TextPastRowTwentyFourGoesOnInRowTwentyFiveWithoutScrolling) {
   Screen s;
   s.moveCursor(1, 1);
   s.printText("top");
   s.moveCursor(24, 1);
   s.printText(std::string(80, '='));
+  s.printText("x");
   EXPECT_EQ(rowText(s, 1, 1, 3), "top");
-  s.printText("x");  // the 81st character starts a new line: rows 1-24 scroll
-  EXPECT_EQ(rowText(s, 23, 1, 3), "===");
-  EXPECT_EQ(s.cellChar(24, 1), 'x');
-  EXPECT_EQ(s.cellChar(1, 1), ' ');
+  EXPECT_EQ(rowText(s, 24, 1, 3), "===");
+  EXPECT_EQ(s.cellChar(25, 1), 'x');
+  EXPECT_EQ(s.cursorRow(), 25);
+  EXPECT_EQ(s.cursorColumn(), 2);
 }
 
 TEST(Screen, ControlCodesActInsteadOfShowing) {

@@ -49,6 +49,16 @@ TEST(MessageLine, EmptyMessageLeavesABlankRedRow) {
   EXPECT_EQ(s.console.cursorColumn(), 41);
 }
 
+TEST(MessageLine, AMessageOfEightyOneCharactersLeavesThePageWhereItIs) {
+  Scenario s;
+  s.console.moveCursor(1, 1);
+  s.console.printText("first row of the page");
+  showMessage(s.reader, std::string(80, 'm') + "^Z^");
+  EXPECT_EQ(s.text(1), "first row of the page");
+  EXPECT_EQ(s.text(24), std::string(80, 'm'));
+  EXPECT_EQ(s.row(25, 1, 1), "Z");
+}
+
 struct AlertCase {
   std::string markup;
   int openingArrows;  // first column of the two opening arrows
