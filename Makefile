@@ -2,7 +2,7 @@
 # missing (scripts/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap build run book test test-unit test-terminal bench format clean
+.PHONY: all bootstrap build build-test run book test bench format clean
 
 all: build
 
@@ -23,7 +23,6 @@ book: build
 	@test -n "$(SOURCE)" -a -n "$(OUT)" || { echo "usage: make book SOURCE=FILE OUT=FOLDER" >&2; exit 2; }
 	@build/bin/larder-book build "$(SOURCE)" "$(OUT)"
 
-.PHONY: build-test
 build-test: bootstrap
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)

@@ -59,7 +59,17 @@ void Screen::newLine() {
 }
 
 void Screen::put(std::uint8_t ch) {
-  if (pendingWrap_) newLine();
+  if (pendingWrap_) {
+    if (row_ == kRows - 1) {
+      // Text running past the end of row 24 (a message of 81 characters)
+      // goes on in row 25: a long message must not scroll the page away.
+      pendingWrap_ = false;
+      row_ = kRows;
+      column_ = 1;
+    } else {
+      newLine();
+    }
+  }
   cells_[index(row_, column_)] = Cell{ch, currentColour()};
   if (column_ == kColumns) {
     pendingWrap_ = true;

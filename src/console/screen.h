@@ -37,7 +37,8 @@ class Screen {
   void showCursor(bool on) { cursorVisible_ = on; }
 
   // Writes at the cursor in the current colour and advances it; the
-  // character after column 80 goes to column 1 of the next row. Codes 10 and
+  // character after column 80 goes to column 1 of the next row (from row 24
+  // to row 25 without scrolling). Codes 10 and
   // 13 start a new line, 12 clears the screen, 28 and 29 move the cursor right
   // and left, and 7 is the bell: it is not shown, and the number of bells met
   // is returned for the caller to sound.

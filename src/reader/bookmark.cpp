@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/error.h"
+#include "console/keys.h"
 #include "console/numbers.h"
 #include "dialogs/message_line.h"
 #include "reader/error_trap.h"
@@ -61,7 +62,8 @@ bool startFromBeginning(Reader& reader) {
 // Close all files, then BOOKMARK as a new file holding the page number. A
 // failure part way drops the new file, so an old BOOKMARK stays whole; a
 // write-protected diskette gets its notice and, after a key, the whole
-// step again until it succeeds.
+// step again until it succeeds. A medium that stays read-only would bring
+// the notice back for ever, so Esc there gives the bookmark up.
 void writeBookmark(Reader& reader) {
   Console& con = reader.console;
   for (;;) {
@@ -74,7 +76,7 @@ void writeBookmark(Reader& reader) {
     } catch (const BasicError& error) {
       con.dropFile(kBookmarkFile);
       if (error.number != kDiskWriteProtect) throw;
-      showWriteProtectNotice(reader);
+      if (showWriteProtectNotice(reader) == ordinaryKey(ascii::kEsc)) return;
     }
   }
 }

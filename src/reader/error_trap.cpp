@@ -13,13 +13,14 @@ void blankRow25(Reader& reader, int blanks) {
 
 }  // namespace
 
-void showWriteProtectNotice(Reader& reader) {
+std::string showWriteProtectNotice(Reader& reader) {
   blankRow25(reader, 79);
   reader.console.moveCursor(25, 1);
   reader.console.printText(
       "   Please remove write protect tab from the disk.  Press any key to continue");
-  reader.console.waitKeys(1);
+  std::string key = reader.console.waitKeys(1);
   blankRow25(reader, 79);
+  return key;
 }
 
 std::string showPrinterNotice(Reader& reader) {

@@ -12,8 +12,8 @@
 namespace larder {
 
 // "   Please remove write protect tab from the disk.  Press any key to
-// continue" on row 25, a key, and row 25 blanked again.
-void showWriteProtectNotice(Reader& reader);
+// continue" on row 25, a key, and row 25 blanked again. Returns the key.
+std::string showWriteProtectNotice(Reader& reader);
 // "             Please ready the printer.  Press any key to continue." on row
 // 25 in the bar colours, a key, row 25 blanked. Returns the key.
 std::string showPrinterNotice(Reader& reader);

@@ -9,22 +9,15 @@
 #include "bookwriter/book_writer.h"
 #include "console/error.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
 using namespace std::string_literals;
 using bookwriter::RecordFile;
+using testing::errorOf;
 using testing::Scenario;
-
-int errorOf(auto&& action) {
-  try {
-    action();
-  } catch (const BasicError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 struct LineCase {
   const char* name;

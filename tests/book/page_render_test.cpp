@@ -8,21 +8,17 @@
 #include "bookwriter/book_writer.h"
 #include "console/error.h"
 #include "support/book_fixture.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
 using bookwriter::BodyText;
 using bookwriter::BookBuilder;
+using testing::errorOf;
+using testing::kTick;
+using testing::repeat;
 using testing::Scenario;
-
-constexpr double kTick = 1 / 18.2;
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 // Contents, a menu page, and two pages the menu leads to.
 BookBuilder smallBook() {
@@ -246,12 +242,7 @@ TEST(ShowPage, BadHeaderAndBadPageNumberAreErrors) {
   for (auto [page, error] :
        std::vector<std::pair<int, int>>{{2, kIllegalFunctionCall}, {0, kBadRecordNumber}}) {
     s.reader.currentPage = page;
-    try {
-      showPage(s.reader);
-      ADD_FAILURE() << "page " << page << " was drawn";
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number, error);
-    }
+    EXPECT_EQ(errorOf([&] { showPage(s.reader); }), error) << "page " << page;
   }
 }
 

@@ -4,11 +4,13 @@
 
 #include "console/error.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::errorOf;
 using testing::Scenario;
 
 TEST(Keyboard, KeysArriveWhenTheReaderWaitsAndFlushDiscardsOnlyArrivedOnes) {
@@ -98,12 +100,7 @@ TEST(Printer, AFailureDropsTheJobBeingAssembled) {
   Scenario s;
   s.backend.failPrinter(kDeviceFault, 3, 1);
   s.console.printerText("ab");
-  try {
-    s.console.printerText("cd");
-    FAIL();
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number, 25);
-  }
+  EXPECT_EQ(errorOf([&] { s.console.printerText("cd"); }), 25);
   s.console.printerLine("again");
   s.console.printerEndJob();
   ASSERT_EQ(s.backend.printJobs().size(), 1u);
@@ -113,12 +110,7 @@ TEST(Printer, AFailureDropsTheJobBeingAssembled) {
 TEST(Printer, NoPrinterIsDeviceUnavailable) {
   Scenario s;
   s.backend.failPrinter(kDeviceUnavailable);
-  try {
-    s.console.printerText("x");
-    FAIL();
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number, 68);
-  }
+  EXPECT_EQ(errorOf([&] { s.console.printerText("x"); }), 68);
 }
 
 }  // namespace

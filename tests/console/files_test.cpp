@@ -4,20 +4,13 @@
 #include "console/dos_names.h"
 #include "console/error.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
-
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BasicError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 TEST(RecordFiles, ReadZerosPastTheEndAndRefuseRecordZero) {
   Scenario s;

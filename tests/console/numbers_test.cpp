@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/error.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
+
+using testing::errorOf;
 
 TEST(FormatNumber, LeadsWithABlankOrAMinus) {
   EXPECT_EQ(formatNumber(0), " 0");
@@ -34,12 +37,7 @@ TEST(ParseNumber, ReadsTheFieldsOfABook) {
 
 TEST(ParseNumber, OutsideSixteenBitsIsAnOverflow) {
   for (const char* text : {"32768", "-32769", "32767.5", "1E10", "1E400"}) {
-    try {
-      parseNumber(text);
-      ADD_FAILURE() << text;
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number, 6) << text;
-    }
+    EXPECT_EQ(errorOf([&] { parseNumber(text); }), 6) << text;
   }
 }
 

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "console/error.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
+
+using testing::errorOf;
 
 std::string rowText(const Screen& s, int row, int from = 1, int to = 80) {
   std::string out;
@@ -41,12 +44,8 @@ TEST(Screen, ColoursOutOfRangeAreIllegalAndKeepTheOldValues) {
   for (const Case& c : cases) {
     Screen s;
     s.setColour(14, 1, 1);
-    try {
-      s.setColour(c.fg, c.bg, c.border);
-      ADD_FAILURE() << "no error for " << c.fg << "," << c.bg << "," << c.border;
-    } catch (const BasicError& e) {
-      EXPECT_EQ(e.number, 5);
-    }
+    EXPECT_EQ(errorOf([&] { s.setColour(c.fg, c.bg, c.border); }), 5)
+        << c.fg << "," << c.bg << "," << c.border;
     EXPECT_EQ(s.foreground(), 14);
     EXPECT_EQ(s.background(), 1);
   }
@@ -91,17 +90,18 @@ TEST(Screen, TextWrapsAfterColumnEighty) {
   EXPECT_EQ(s.cursorColumn(), 3);
 }
 
-TEST(Screen, FillingTheLastColumnDoesNotScrollUntilMoreTextComes) {
+TEST(Screen, TextPastRowTwentyFourGoesOnInRowTwentyFiveWithoutScrolling) {
   Screen s;
   s.moveCursor(1, 1);
   s.printText("top");
   s.moveCursor(24, 1);
   s.printText(std::string(80, '='));
+  s.printText("x");
   EXPECT_EQ(rowText(s, 1, 1, 3), "top");
-  s.printText("x");  // the 81st character starts a new line: rows 1-24 scroll
-  EXPECT_EQ(rowText(s, 23, 1, 3), "===");
-  EXPECT_EQ(s.cellChar(24, 1), 'x');
-  EXPECT_EQ(s.cellChar(1, 1), ' ');
+  EXPECT_EQ(rowText(s, 24, 1, 3), "===");
+  EXPECT_EQ(s.cellChar(25, 1), 'x');
+  EXPECT_EQ(s.cursorRow(), 25);
+  EXPECT_EQ(s.cursorColumn(), 2);
 }
 
 TEST(Screen, ControlCodesActInsteadOfShowing) {

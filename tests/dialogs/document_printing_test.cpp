@@ -8,10 +8,12 @@
 #include "console/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
 
 const Key kEsc = ordinaryKey(ascii::kEsc);
@@ -193,12 +195,7 @@ TEST_F(DocumentPrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   document(10);
   s.backend.failPrinter(kDeviceIOError, 40, 1);
   s.backend.key(kSpace);
-  try {
-    printDocument(s.reader);
-    ADD_FAILURE() << "the fault was swallowed";
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number, kDeviceIOError);
-  }
+  EXPECT_EQ(errorOf([&] { printDocument(s.reader); }), kDeviceIOError) << "the fault was swallowed";
 }
 
 }  // namespace

@@ -3,26 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::kTick;
+using testing::repeat;
 using testing::Scenario;
-
-constexpr double kTick = 1 / 18.2;
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
+using testing::screenColours;
+using testing::screenRow;
 
 // A headless back end that keeps every screen it was asked to show, so that
 // a test sees what stood on the screen while the reader waited.
@@ -44,22 +39,6 @@ struct Watched {
   const Screen& lastShown() const { return backend.frames.back(); }
 };
 
-std::string rowOf(const Screen& screen, int r, int from, int to) {
-  std::string out;
-  for (int c = from; c <= to; ++c) out += cp437ToUtf8(screen.cellChar(r, c));
-  return out;
-}
-
-std::string coloursOf(const Screen& screen, int r, int from, int to) {
-  std::string out;
-  char hex[3];
-  for (int c = from; c <= to; ++c) {
-    std::snprintf(hex, sizeof hex, "%02X", screen.cellColour(r, c));
-    out += hex;
-  }
-  return out;
-}
-
 TEST(MessageLine, EmptyMessageLeavesABlankRedRow) {
   Scenario s;
   s.console.moveCursor(24, 1);
@@ -68,6 +47,16 @@ TEST(MessageLine, EmptyMessageLeavesABlankRedRow) {
   EXPECT_EQ(s.text(24), "");
   EXPECT_EQ(s.colours(24), repeat("40", 80));
   EXPECT_EQ(s.console.cursorColumn(), 41);
+}
+
+TEST(MessageLine, AMessageOfEightyOneCharactersLeavesThePageWhereItIs) {
+  Scenario s;
+  s.console.moveCursor(1, 1);
+  s.console.printText("first row of the page");
+  showMessage(s.reader, std::string(80, 'm') + "^Z^");
+  EXPECT_EQ(s.text(1), "first row of the page");
+  EXPECT_EQ(s.text(24), std::string(80, 'm'));
+  EXPECT_EQ(s.row(25, 1, 1), "Z");
 }
 
 struct AlertCase {
@@ -92,13 +81,13 @@ TEST(Alert, ArrowsPlacedByFullLengthTextByVisibleLength) {
     const Screen& seen = w.lastShown();
     int arrows = c.openingArrows;
     int textEnd = c.textColumn + static_cast<int>(c.shown.size());
-    EXPECT_EQ(rowOf(seen, 24, arrows, textEnd + 1),
+    EXPECT_EQ(screenRow(seen, 24, arrows, textEnd + 1),
               "►►" + std::string(c.textColumn - arrows - 2, ' ') + c.shown + "◄◄");
-    EXPECT_EQ(coloursOf(seen, 24, arrows, arrows + 1), "CCCC");
-    EXPECT_EQ(coloursOf(seen, 24, textEnd, textEnd + 1), "CCCC");
-    EXPECT_EQ(rowOf(seen, 24, 1, arrows - 1), std::string(arrows - 1, ' '));
-    EXPECT_EQ(rowOf(seen, 24, textEnd + 2, 80), std::string(79 - textEnd, ' '));
-    EXPECT_EQ(coloursOf(seen, 24, 1, 1), "40");
+    EXPECT_EQ(screenColours(seen, 24, arrows, arrows + 1), "CCCC");
+    EXPECT_EQ(screenColours(seen, 24, textEnd, textEnd + 1), "CCCC");
+    EXPECT_EQ(screenRow(seen, 24, 1, arrows - 1), std::string(arrows - 1, ' '));
+    EXPECT_EQ(screenRow(seen, 24, textEnd + 2, 80), std::string(79 - textEnd, ' '));
+    EXPECT_EQ(screenColours(seen, 24, 1, 1), "40");
   }
 }
 
@@ -115,8 +104,8 @@ TEST(Alert, TwoLowTonesThenATwoSecondPauseThenThePageMessage) {
   // The pause runs while the second tone sounds.
   EXPECT_NEAR(w.backend.elapsedSeconds(), 8 * kTick + 2, 1e-6);
   Screen now = w.console.screen();
-  EXPECT_EQ(rowOf(now, 24, 1, 80), std::string(35, ' ') + "Press A now" + std::string(34, ' '));
-  EXPECT_EQ(coloursOf(now, 24, 41, 43), "474F47");
+  EXPECT_EQ(screenRow(now, 24, 1, 80), std::string(35, ' ') + "Press A now" + std::string(34, ' '));
+  EXPECT_EQ(screenColours(now, 24, 41, 43), "474F47");
 }
 
 TEST(Alert, AKeyEndsThePauseAndNeitherItNorEarlierKeysReachTheCaller) {
@@ -125,8 +114,8 @@ TEST(Alert, AKeyEndsThePauseAndNeitherItNorEarlierKeysReachTheCaller) {
   w.backend.advance(0.5s).key("x").key("y");
   showAlert(w.reader, "INCORRECT CHOICE");
   EXPECT_NEAR(w.backend.elapsedSeconds(), 8 * kTick + 0.5, 1e-6);
-  EXPECT_EQ(rowOf(w.console.screen(), 24, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(coloursOf(w.console.screen(), 24, 1, 80), repeat("40", 80));
+  EXPECT_EQ(screenRow(w.console.screen(), 24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(screenColours(w.console.screen(), 24, 1, 80), repeat("40", 80));
   EXPECT_EQ(w.console.waitKey(), "y");
 }
 
@@ -144,15 +133,15 @@ TEST(AskKey, ShowsTheQuestionAndReturnsTheFirstCharacterOfTheKey) {
     EXPECT_EQ(answer, key.substr(0, 1));
 
     const Screen& asked = w.lastShown();
-    EXPECT_EQ(rowOf(asked, 24, 19, 62), "Do you want to leave a BOOKMARK? (Yes or No)");
-    EXPECT_EQ(coloursOf(asked, 24, 53, 55), "4F4747");
-    EXPECT_EQ(coloursOf(asked, 24, 60, 61), "4F47");
-    EXPECT_EQ(rowOf(asked, 24, 1, 18), std::string(18, ' '));
+    EXPECT_EQ(screenRow(asked, 24, 19, 62), "Do you want to leave a BOOKMARK? (Yes or No)");
+    EXPECT_EQ(screenColours(asked, 24, 53, 55), "4F4747");
+    EXPECT_EQ(screenColours(asked, 24, 60, 61), "4F47");
+    EXPECT_EQ(screenRow(asked, 24, 1, 18), std::string(18, ' '));
     EXPECT_FALSE(asked.cursorVisible());
 
     const Screen& after = w.console.screen();
-    EXPECT_EQ(rowOf(after, 24, 1, 80), std::string(80, ' '));
-    EXPECT_EQ(coloursOf(after, 24, 1, 80), repeat("40", 80));
+    EXPECT_EQ(screenRow(after, 24, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(screenColours(after, 24, 1, 80), repeat("40", 80));
     EXPECT_EQ(after.cursorRow(), 5);
     EXPECT_EQ(after.cursorColumn(), 9);
     EXPECT_FALSE(after.cursorVisible());

@@ -8,10 +8,12 @@
 #include "console/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
 
 const std::string kEsc = ordinaryKey(ascii::kEsc);
@@ -137,12 +139,8 @@ TEST_F(PagePrinting, EveryKeyButEscTriesAgainAndEscGivesUp) {
 
 TEST_F(PagePrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   s.backend.failPrinter(kDeviceIOError, 100, 1);
-  try {
-    printScreenPage(s.reader);
-    ADD_FAILURE() << "the fault was swallowed";
-  } catch (const BasicError& e) {
-    EXPECT_EQ(e.number, kDeviceIOError);
-  }
+  EXPECT_EQ(errorOf([&] { printScreenPage(s.reader); }), kDeviceIOError)
+      << "the fault was swallowed";
   EXPECT_EQ(s.text(25), std::string(80, 'X'));
   EXPECT_EQ(s.console.printerWidthNow(), 80);
 }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
@@ -308,8 +308,7 @@ class MessageLineRecorder : public HeadlessBackend {
   using HeadlessBackend::HeadlessBackend;
   void present(const Screen& screen) override {
     HeadlessBackend::present(screen);
-    std::string row;
-    for (int c = 1; c <= 80; ++c) row += cp437ToUtf8(screen.cellChar(24, c));
+    std::string row = testing::screenRow(screen, 24);
     while (!row.empty() && row.back() == ' ') row.pop_back();
     if (shown.empty() || shown.back() != row) shown.push_back(row);
   }

@@ -13,10 +13,12 @@
 #include "reader/bookmark.h"
 #include "reader/program_end.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
 
 const std::string kNotice =
@@ -125,6 +127,23 @@ TEST(QuitBookmark, WriteProtectedDiskShowsTheNoticeAndRetriesUntilItWrites) {
   EXPECT_TRUE(s.backend.scriptDone());
 }
 
+// A folder that stays read-only would bring the notice back after every key,
+// so Esc there gives up the bookmark: the program ends as after "N", and an
+// old BOOKMARK stays as it was.
+TEST(QuitBookmark, EscAtTheWriteProtectNoticeGivesUpTheBookmark) {
+  Scenario s;
+  s.dir.write("BOOKMARK", " 12 \r\n\x1a");
+  s.backend.faultyFiles().addFault({"BOOKMARK", FileOp::kCreate, kDiskWriteProtect});
+  s.backend.key(ordinaryKey('y')).key(ordinaryKey('x')).key(ordinaryKey(ascii::kEsc));
+  ProgramEnd end = quit(s, 57);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.report, "");
+  EXPECT_TRUE(s.backend.scriptDone());
+  EXPECT_EQ(s.dir.read("BOOKMARK"), " 12 \r\n\x1a");
+  EXPECT_EQ(s.picture(), std::string(25, '\n'));
+  EXPECT_EQ(s.colours(25, 1, 1), "07");
+}
+
 // A failure part way through the write leaves the old bookmark whole and no
 // temporary file; the program ends with the failure's report.
 TEST(QuitBookmark, FailurePartWayLeavesTheOldFileWhole) {
@@ -146,12 +165,7 @@ TEST(QuitBookmark, FailurePartWayLeavesTheOldFileWhole) {
       quit(s, 57);
       EXPECT_EQ(s.dir.read("BOOKMARK"), " 57 \r\n\x1a");
     } else {
-      try {
-        quit(s, 57);
-        ADD_FAILURE() << "no failure";
-      } catch (const BasicError& error) {
-        EXPECT_EQ(error.number, c.error);
-      }
+      EXPECT_EQ(errorOf([&] { quit(s, 57); }), c.error);
       EXPECT_EQ(s.dir.read("BOOKMARK"), " 12 \r\n\x1a") << c.error;
       // Closing everything on the way out finishes nothing half written.
       s.console.closeAll();

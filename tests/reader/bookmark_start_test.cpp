@@ -11,10 +11,12 @@
 #include "console/keys.h"
 #include "reader/bookmark.h"
 #include "support/scenario.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
+using testing::errorOf;
 using testing::Scenario;
 
 const std::string kQuestion = "Resume at bookmark, or start from beginning? (R or S)";
@@ -118,12 +120,7 @@ TEST(FirstPageFaults, OtherFailuresToDeleteEndTheProgram) {
   Scenario s;
   s.dir.write("BOOKMARK", " 57 \r\n\x1a");
   s.backend.faultyFiles().addFault({"BOOKMARK", FileOp::kRemove, kDiskMediaError});
-  try {
-    chooseFirstPage(s.reader);
-    FAIL() << "the failure came back";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(error.number, kDiskMediaError);
-  }
+  EXPECT_EQ(errorOf([&] { chooseFirstPage(s.reader); }), kDiskMediaError);
 }
 
 }  // namespace

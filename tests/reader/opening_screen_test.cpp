@@ -9,19 +9,16 @@
 #include "bookwriter/book_writer.h"
 #include "console/error.h"
 #include "support/book_fixture.h"
+#include "support/test_helpers.h"
 
 namespace larder {
 namespace {
 
 using namespace std::chrono_literals;
 using bookwriter::BodyText;
+using testing::errorOf;
+using testing::repeat;
 using testing::Scenario;
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 const std::string kPrompt = std::string(26, ' ') + "Press any key to continue.";
 
@@ -33,15 +30,6 @@ bookwriter::Page titlePage() {
   first.colour(0x1E).text("THE SOUP BOOK");
   p.line(first).line("").line(BodyText().run(5, '*'));
   return p;
-}
-
-int errorOf(auto&& action) {
-  try {
-    action();
-  } catch (const BasicError& e) {
-    return e.number;
-  }
-  return 0;
 }
 
 TEST(OpeningScreen, WithoutTitleFileABlueScreenAndTheMinuteLongPause) {

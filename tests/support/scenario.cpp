@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include "console/cp437.h"
+#include "support/test_helpers.h"
 
 namespace larder::testing {
 
@@ -46,9 +45,7 @@ bool TempDir::exists(std::string_view name) const {
 Scenario::Scenario() : backend(dir.path()), console(backend), reader(console) {}
 
 std::string Scenario::row(int r, int from, int to) const {
-  std::string out;
-  for (int c = from; c <= to; ++c) out += cp437ToUtf8(console.cellChar(r, c));
-  return out;
+  return screenRow(console.screen(), r, from, to);
 }
 
 std::string Scenario::text(int r) const {
@@ -64,13 +61,7 @@ std::string Scenario::picture() const {
 }
 
 std::string Scenario::colours(int r, int from, int to) const {
-  std::string out;
-  char hex[3];
-  for (int c = from; c <= to; ++c) {
-    std::snprintf(hex, sizeof hex, "%02X", console.cellColour(r, c));
-    out += hex;
-  }
-  return out;
+  return screenColours(console.screen(), r, from, to);
 }
 
 }  // namespace larder::testing

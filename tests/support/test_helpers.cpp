@@ -1,0 +1,31 @@
+#include "support/test_helpers.h"
+
+#include <cstdio>
+
+#include "console/cp437.h"
+
+namespace larder::testing {
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string screenRow(const Screen& screen, int r, int from, int to) {
+  std::string out;
+  for (int c = from; c <= to; ++c) out += cp437ToUtf8(screen.cellChar(r, c));
+  return out;
+}
+
+std::string screenColours(const Screen& screen, int r, int from, int to) {
+  std::string out;
+  char hex[3];
+  for (int c = from; c <= to; ++c) {
+    std::snprintf(hex, sizeof hex, "%02X", screen.cellColour(r, c));
+    out += hex;
+  }
+  return out;
+}
+
+}  // namespace larder::testing
