@@ -5,6 +5,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define LARDER_X86 1
+#else
+#define LARDER_X86 0
 #endif
 
 namespace larder {
@@ -139,7 +141,11 @@ __attribute__((target("avx2"))) std::size_t findAvx2(const std::uint8_t* text,
   return kNotHere;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// Whether this processor, and the system for it, runs AVX2 instructions.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();  // this may run before the library's own set-up
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 }  // namespace
