@@ -171,7 +171,7 @@ int scanAllHits(Reader& reader, const std::string& text) {
   return hits;
 }
 
-// The scan as first described: one record at a time, the page's text joined,
+// The plain scan: one record at a time, the page's text joined,
 // every form looked for, a keyboard look after each, a progress line per page.
 void literalScan(Reader& reader, const std::string& text) {
   Console& con = reader.console;
