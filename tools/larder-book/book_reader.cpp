@@ -1,5 +1,7 @@
 #include "book_reader.h"
 
+#include <iostream>
+
 #include "book/book_format.h"
 #include "console/error.h"
 #include "console/numbers.h"
@@ -123,6 +125,16 @@ int pageIndexAt(const ReadBook& book, long record) {
   for (std::size_t i = 0; i < book.pages.size(); ++i)
     if (book.pages[i].number == record) return static_cast<int>(i);
   return -1;
+}
+
+std::optional<ReadBook> readBookForCommand(BookFolder& folder) {
+  try {
+    return readBook(folder);
+  } catch (const BasicError& e) {
+    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
+              << "\n";
+    return std::nullopt;
+  }
 }
 
 }  // namespace larder::booktool

@@ -54,6 +54,9 @@ struct ReadBook {
 // Opens ISSUE (and LOGO.2 when present) in the folder and reads every page.
 // Throws BasicError when ISSUE cannot be read.
 ReadBook readBook(BookFolder& folder);
+// readBook for a command: when ISSUE cannot be read it says so on stderr, in
+// one line naming the file, and gives nothing.
+std::optional<ReadBook> readBookForCommand(BookFolder& folder);
 
 // What the reader makes of a page's header and trailer. A part that the
 // reader would stop on is left empty, with the error number.

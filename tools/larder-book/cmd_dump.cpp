@@ -24,14 +24,9 @@ int runDump(const Args& args) {
   }
   Args dir = positional(rest, 1, "dump");
   BookFolder folder(dir[0]);
-  ReadBook book;
-  try {
-    book = readBook(folder);
-  } catch (const BasicError& e) {
-    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
-              << "\n";
-    return 1;
-  }
+  std::optional<ReadBook> read = readBookForCommand(folder);
+  if (!read) return 1;
+  ReadBook& book = *read;
   std::vector<std::string> notes;
   std::string text =
       writeBookSource(dumpBook(folder, book, notes), "Source of the book in " + dir[0]);

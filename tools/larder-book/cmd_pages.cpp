@@ -14,14 +14,9 @@ int runPages(const Args& args) {
   if (wantsHelp(args, "pages")) return 0;
   Args dir = positional(args, 1, "pages");
   BookFolder folder(dir[0]);
-  ReadBook book;
-  try {
-    book = readBook(folder);
-  } catch (const BasicError& e) {
-    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
-              << "\n";
-    return 1;
-  }
+  std::optional<ReadBook> read = readBookForCommand(folder);
+  if (!read) return 1;
+  ReadBook& book = *read;
   bool problems = false;
   for (const auto& page : book.pages) {
     PageFacts facts = pageFacts(folder.reader, page);
