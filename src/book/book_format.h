@@ -13,7 +13,7 @@
 namespace larder {
 
 struct IssueRecord {
-  std::string title;  // bytes 1-16, not used by the reader
+  std::string title;     // bytes 1-16, not used by the reader
   int contentsPage = 0;  // bytes 22-26
 };
 
@@ -29,8 +29,8 @@ struct PageHeader {
 };
 
 struct BodyLine {
-  char kind = 'T';    // 'T' or 'C'
-  std::string text;   // the row's bytes with their colour and run codes
+  char kind = 'T';   // 'T' or 'C'
+  std::string text;  // the row's bytes with their colour and run codes
 };
 
 struct PageTrailer {

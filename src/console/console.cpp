@@ -258,7 +258,9 @@ void Console::closeFile(int fileNumber) {
   }
 }
 
-void Console::dropFile(int fileNumber) { files_.erase(fileNumber); }
+void Console::dropFile(int fileNumber) {
+  files_.erase(fileNumber);
+}
 
 void Console::closeAll() {
   while (!files_.empty()) closeFile(files_.begin()->first);
