@@ -163,17 +163,23 @@ std::size_t readWholeTo(const PageScan& scan) {
                          : offsetOf(scan, scan.pageStarts.back());
 }
 
-// The page to go on with when the page before `from` lacks the term: the
-// first page from `from` on that holds it, or, when the book is not read
-// that far yet, the first page not read whole; kNone when no page does.
-std::size_t leap(PageScan& scan, std::size_t term, std::size_t from) {
+// Where to go on when the page before `from` lacks the term: the first page
+// from `from` on that holds it, or, when the book is not read that far yet,
+// the first page not read whole (not known to hold it); kNone when no page
+// does.
+struct Leap {
+  std::size_t page = kNone;
+  bool holdsTerm = false;
+};
+
+Leap leap(PageScan& scan, std::size_t term, std::size_t from) {
   const std::size_t lastKnown = scan.pageStarts.size() - 1;
   const std::size_t to = readWholeTo(scan);
   const std::size_t start = offsetOf(scan, scan.pageStarts[from]);
-  if (start >= to) return from;
+  if (start >= to) return {from, false};
   std::size_t at = findAhead(scan, term, start, to);
-  if (at != kNone) return pageAt(scan, at);
-  return loadedAll(scan) ? kNone : lastKnown;
+  if (at != kNone) return {pageAt(scan, at), true};
+  return {loadedAll(scan) ? kNone : lastKnown, false};
 }
 
 // The page under examination is of a wanted type and not the index.
@@ -265,7 +271,6 @@ PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> ter
     scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
     scan.ahead.emplace_back();
     scan.foldedForms.push_back(foldedForm(t.lower));
-    scan.order.push_back(scan.order.size());
   }
   scan.windowRecord = firstRecord;
   scan.loadedTo = firstRecord - 1;
@@ -298,7 +303,8 @@ ScanStep scanStep(PageScan& scan) {
   if (!hasPages(scan)) return {ScanResult::kEnd, 0};
   auto moveTo = [&](std::size_t page) {
     scan.page = page;
-    scan.term = 0;
+    scan.held = 0;
+    scan.typeChecked = false;
     readWhole(scan, page);
   };
   if (scan.afterHit) {
@@ -308,34 +314,44 @@ ScanStep scanStep(PageScan& scan) {
     return {ScanResult::kGoingOn, 0};
   }
   // A page of another type, or the index, is no hit whatever it holds.
-  if (scan.term == 0 && !mayBeHit(scan)) {
-    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
-    moveTo(scan.page + 1);
-    return {ScanResult::kGoingOn, pageRecord(scan)};
-  }
-  if (scan.term < scan.terms.size()) {
-    std::size_t t = scan.order[scan.term];
-    if (holdsTerm(scan, t)) {
-      ++scan.term;
-      return {ScanResult::kGoingOn, 0};
+  if (!scan.typeChecked) {
+    scan.typeChecked = true;
+    if (!mayBeHit(scan)) {
+      if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+      moveTo(scan.page + 1);
+      return {ScanResult::kGoingOn, pageRecord(scan)};
     }
-    std::rotate(scan.order.begin(), scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term),
-                scan.order.begin() + static_cast<std::ptrdiff_t>(scan.term) + 1);
-    scan.term = 0;
-    if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
-    // No page before the next one that holds this term can be a hit.
-    std::size_t next = leap(scan, t, scan.page + 1);
-    if (next == kNone) {
-      std::size_t last = scan.pageStarts.size() - 1;
-      int progress = scan.page < last ? scan.pageStarts[last] : 0;
-      moveTo(last);
-      return {ScanResult::kEnd, progress};
-    }
-    moveTo(next);
-    return {ScanResult::kGoingOn, pageRecord(scan)};
   }
-  scan.afterHit = true;
-  return {ScanResult::kHit, 0};
+  const std::size_t terms = scan.terms.size();
+  if (scan.held >= terms) {
+    scan.afterHit = true;
+    return {ScanResult::kHit, 0};
+  }
+  const std::size_t t = scan.nextTerm;
+  scan.nextTerm = (t + 1) % terms;
+  if (holdsTerm(scan, t)) {
+    ++scan.held;
+    return {ScanResult::kGoingOn, 0};
+  }
+  if (isLastPage(scan, scan.page)) return {ScanResult::kEnd, 0};
+  // No page before the next one that holds this term can be a hit.
+  const Leap next = leap(scan, t, scan.page + 1);
+  if (next.page == kNone) {
+    // Nor can any page after this one.
+    std::size_t last = scan.pageStarts.size() - 1;
+    int progress = scan.page < last ? scan.pageStarts[last] : 0;
+    moveTo(last);
+    return {ScanResult::kEnd, progress};
+  }
+  moveTo(next.page);
+  if (next.holdsTerm) {
+    // The term is on the new page: the others follow it there in turn.
+    scan.held = 1;
+  } else {
+    // The book is not read that far yet: the term goes on first.
+    scan.nextTerm = t;
+  }
+  return {ScanResult::kGoingOn, pageRecord(scan)};
 }
 
 std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types) {

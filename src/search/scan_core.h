@@ -11,11 +11,13 @@
 // type letters and it is not the index page (its text begins "HINDEX").
 //
 // The scan gives the same pages as testing every page in turn, but it
-// leaps: when a page lacks a term, no page before the next one that holds
-// that term can be a hit, so those pages are passed in one step. It looks
-// for a term's three forms at once, reading A-Z as small letters, so that
-// all three read as the lower form; each place found so is then compared
-// with the forms in the stored bytes.
+// leaps, as posting lists are intersected: no page before the one that holds
+// a term's next occurrence can be a hit, so the pages before the furthest of
+// the terms' next occurrences are passed in one step, and a term that occurs
+// nowhere further on ends the scan at once. It looks for a term's three
+// forms at once, reading A-Z as small letters, so that all three read as the
+// lower form; each place found so is then compared with the forms in the
+// stored bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -141,13 +143,16 @@ struct PageScan {
   std::vector<bool> alwaysHeld;
   // Each term's lower form, ready to be looked for with A-Z read as small.
   std::vector<FoldedForm> foldedForms;
-  // The order the terms are tested in: a term a page lacked goes first, as
-  // the pages after it are likely to lack it too.
-  std::vector<std::size_t> order;
-
-  std::size_t page = 0;   // the page under examination, read whole
-  std::size_t term = 0;   // how many terms of `order` it was found to hold
-  bool afterHit = false;  // the page under examination was a hit
+  // The terms are tested in turn, round and round, each on the page under
+  // examination: one that the page lacks moves the scan to the page of its
+  // next occurrence, and counting starts again there. So every term gets its
+  // turn within one round, and a term that occurs rarely, or nowhere further
+  // on, is met at once rather than after the common ones stop leaping.
+  std::size_t nextTerm = 0;  // the term tested next
+  std::size_t held = 0;      // how many terms in a row the page was found to hold
+  bool typeChecked = false;  // the page's type and name were looked at
+  std::size_t page = 0;      // the page under examination, read whole
+  bool afterHit = false;     // the page under examination was a hit
 };
 
 // A scan from firstRecord (2 for a new search) to the last record a scan

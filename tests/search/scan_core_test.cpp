@@ -439,5 +439,84 @@ TEST(ScanCore, LeapingScanGivesWhatThePlainScanGivesOnPagesFullOfTheWords) {
   EXPECT_GT(compared, 200);
 }
 
+// Pages that each lack one of five common words, so that no page holds all
+// five, but for a few pages in the first half that hold all five and LEMON;
+// SAFFRON only on pages that hold none of the five.
+std::vector<std::uint8_t> partingBook(int pages) {
+  static const std::vector<std::string> common = {"flour", "sugar", "butter", "eggs", "milk"};
+  std::vector<RawPage> book;
+  for (int i = 0; i < pages; ++i) {
+    std::string line;
+    const bool all = i < pages / 2 && i % 13 == 0;
+    if (i % 11 == 5) {
+      line = "saffron";
+    } else {
+      for (std::size_t w = 0; w < common.size(); ++w) {
+        if (all || w != static_cast<std::size_t>(i) % common.size()) line += common[w] + " ";
+      }
+      if (all) line += "Lemon";
+    }
+    book.push_back(page(i % 9 == 4 ? 'T' : 'I', {line}));
+  }
+  return makeRawBook(book).bytes;
+}
+
+const std::string kCommon = "FLOUR,SUGAR,BUTTER,EGGS,MILK";
+
+TEST(ScanCore, LeapingScanGivesWhatThePlainScanGivesWhenTermsPartCompany) {
+  const std::vector<std::uint8_t> bytes = partingBook(150);
+  const std::vector<std::string> texts = {
+      kCommon + ",SAFFRON", "SAFFRON," + kCommon, kCommon + ",LEMON", "LEMON," + kCommon,
+      "MILK,LEMON,SUGAR",   "SAFFRON,EGGS",       "SAFFRON",          kCommon + ",NUTMEG",
+      "LEMON,NUTMEG,EGGS",
+  };
+  int compared = 0;
+  for (int block : {1, 4, 512}) {
+    SCOPED_TRACE("blocks of " + std::to_string(block));
+    compared += compareWithPlainScan(bytes, texts, block);
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// Where the other terms are never all on one page, a term with no occurrence
+// further on ends the scan within about a round of the terms and a step per
+// block read, not a step or more for each page the other terms leap to.
+TEST(ScanCore, ATermFoundNowhereFurtherOnEndsTheScanAtOnce) {
+  const int pages = 400;  // one record each, the first at record 2
+  const std::vector<std::uint8_t> bytes = partingBook(pages);
+  struct Case {
+    std::string what;
+    std::string text;
+    int start;  // where the scan that finds nothing begins
+  };
+  const int lastLemon = 2 + 13 * ((pages / 2 - 1) / 13);
+  const std::vector<Case> cases = {
+      {"a term found nowhere", kCommon + ",NUTMEG", 2 + pages / 2},
+      {"a term that stops half way", kCommon + ",LEMON", lastLemon + 1},
+      {"the same, the term first", "LEMON," + kCommon, lastLemon + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SearchTerm> terms = buildTermTable(c.text);
+    ScanOutcome want = literalScan(bytes, c.start, 0, terms, "IT");
+    ASSERT_FALSE(want.hit);
+    BookBytes file(bytes);
+    PageScan scan = beginScan(file, c.start, terms, "IT");
+    int steps = 0;
+    ScanStep step;
+    long progress = -1;
+    do {
+      step = scanStep(scan);
+      if (step.progressRecord) progress = progressFigure(step.progressRecord, scan.fileLength);
+      ++steps;
+    } while (step.result == ScanResult::kGoingOn && steps < 10 * pages);
+    EXPECT_EQ(step.result, ScanResult::kEnd);
+    EXPECT_EQ(pageRecord(scan), want.hitPage);
+    EXPECT_EQ(followingRecord(scan), want.scanRecord);
+    EXPECT_EQ(progress, want.lastProgress);
+    EXPECT_LT(steps, 40) << "steps";
+  }
+}
+
 }  // namespace
 }  // namespace larder
