@@ -56,6 +56,11 @@ session_wait_for_key() {
   local secs=$1 mode=$2 pid i seen=0
   for ((i = 0; i < secs * 100; i++)); do
     pid=$(session_pid)
+    if [ -n "$pid" ] && [ ! -r "/proc/$pid/syscall" ]; then
+      # Where /proc does not tell, give the draw's tones time to end.
+      sleep 0.3
+      return 0
+    fi
     if [ -n "$pid" ] && session_waiting "$pid" "$mode"; then
       # Twice in a row: a poll that does not wait passes in a moment.
       ((++seen >= 2)) && return 0
