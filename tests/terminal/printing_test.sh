@@ -79,7 +79,7 @@ perl -e '
   print $out;' "$TERM_DIR/MEASURES.DOC" >"$TERM_DIR/want-document"
 term_send Space
 wait_for_job 1
-session_wait_row 24 ""
+term_wait_row 24 ""
 session_idle
 session_expect "document job lines" "$(grep -c $'\r$' "$TERM_DIR/job.1")" 132
 cmp -s "$TERM_DIR/want-document" "$TERM_DIR/job.1" ||
@@ -88,7 +88,7 @@ session_expect "jobs so far" "$(jobs)" 2
 
 # Esc leaves the viewer; the recipe is drawn again.
 session_key Escape "ROASTED TOMATO SOUP"
-session_wait_row 24 "$(centred "Press Enter for the table of kitchen measures and oven heats.")"
+term_wait_row 24 "$(centred "Press Enter for the table of kitchen measures and oven heats.")"
 session_idle
 
 # An lp that fails: the printer notice on row 25, light grey on red; a key
@@ -98,7 +98,7 @@ touch "$TERM_DIR/lp-fails"
 before=$(attempts)
 notice="             Please ready the printer.  Press any key to continue."
 term_send '*'
-session_wait_row 25 "$notice"
+term_wait_row 25 "$notice"
 session_ready
 session_expect "printer notice, background" "$(session_colours bg 25)" "$(session_uniform 4 1)"
 session_expect "printer notice, foreground" "$(session_colours fg 25)" \
@@ -107,12 +107,12 @@ session_expect "attempts at the first notice" "$(attempts)" $((before + 1))
 term_send Space
 for ((i = 0; i < 250 && $(attempts) < before + 2; i++)); do sleep 0.02; done
 session_expect "attempts after a key" "$(attempts)" $((before + 2))
-session_wait_row 25 "$notice"
+term_wait_row 25 "$notice"
 session_ready
 term_send Escape
-session_wait_row 25 ""
+term_wait_row 25 ""
 session_idle
 session_expect "attempts after Esc" "$(attempts)" $((before + 2))
 session_expect "jobs after the failures" "$(jobs)" 2
 term_send NPage
-session_wait_row 3 "  ║                          SPLIT PEA AND HAM SOUP                          ║"
+term_wait_row 3 "  ║                          SPLIT PEA AND HAM SOUP                          ║"

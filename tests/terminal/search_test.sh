@@ -13,7 +13,7 @@ found="Press + for next occurrence or Home for Table of Contents."
 hit() {
   term_send "$1"
   term_wait_text "║$(printf '%*s' $(((74 - ${#2}) / 2)) "")$2"
-  session_wait_row 24 "$(centred "$found")"
+  term_wait_row 24 "$(centred "$found")"
   session_idle
 }
 
@@ -54,7 +54,7 @@ hit + "BAKED COD WITH A HERB CRUST"
 # Away from the hit the page shows its own message but "+" stays offered,
 # and "+" goes on from the last hit.
 term_send Home
-session_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
+term_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
 session_idle
 session_expect "contents key help with a search remembered" "$(term_row 25)" \
   "$(centred "+-Find  PgUp-Back  PgDn-Next  End-Quit  *-Print")"
@@ -64,7 +64,7 @@ hit + "LEMON POSSET"
 # until a key, then the index page's lines return without "+" and Enter
 # is offered again.
 term_send Home
-session_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
+term_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
 session_idle
 open_search r
 term_send zzz
@@ -83,5 +83,5 @@ session_expect "key help after no match" "$(term_row 25)" \
 # Enter searches again; Esc at its first prompt goes to the contents page.
 session_key Enter "to search entire book."
 term_send Escape
-session_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
+term_wait_row 24 "$(centred "Type the letter of a chapter, or press PgDn to turn the pages.")"
 session_idle

@@ -7,7 +7,6 @@
 #                                again in the same folder (BOOKMARK kept)
 #   session_ready [secs]         wait until the reader waits for a key
 #   session_idle [secs]          the same, a wait without a time limit
-#   session_wait_row n text [secs]   wait until row n reads the text
 #   session_key key text [secs]  send one key, wait for the text it brings,
 #                                then until the reader waits for a key again
 #   session_colours fg|bg [from [to]]   colour pictures of rows, below
@@ -31,8 +30,7 @@ session_start() {
 }
 
 session_restart() {
-  term_tmux kill-server 2>/dev/null
-  rm -f "$TERM_DIR/status" "$TERM_DIR/stty"
+  term_stop
   term_start "$@" "$LARDER_BIN/larder"
 }
 
@@ -58,6 +56,11 @@ session_wait_for_key() {
   local secs=$1 mode=$2 pid i seen=0
   for ((i = 0; i < secs * 100; i++)); do
     pid=$(session_pid)
+    if [ -n "$pid" ] && [ ! -r "/proc/$pid/syscall" ]; then
+      # Where /proc does not tell, give the draw's tones time to end.
+      sleep 0.3
+      return 0
+    fi
     if [ -n "$pid" ] && session_waiting "$pid" "$mode"; then
       # Twice in a row: a poll that does not wait passes in a moment.
       ((++seen >= 2)) && return 0
@@ -71,16 +74,6 @@ session_wait_for_key() {
 
 session_ready() { session_wait_for_key "${1:-5}" ""; }
 session_idle() { session_wait_for_key "${1:-5}" untimed; }
-
-# Waits until row n reads exactly the text (trailing blanks aside).
-session_wait_row() {
-  local row=$1 text=$2 secs=${3:-5} i
-  for ((i = 0; i < secs * 50; i++)); do
-    [ "$(term_row "$row")" = "$text" ] && return 0
-    sleep 0.02
-  done
-  fail "timed out waiting for row $row to read: $text"
-}
 
 session_key() {
   local key=$1 text=$2 secs=${3:-5}

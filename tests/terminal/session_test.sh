@@ -21,7 +21,7 @@ pea=$(head_of "SOUPS" "Recipe 3 of 4")
 # Sends a key and waits for the page it leads to.
 turn_to() {
   term_send "$1"
-  session_wait_row 1 "$2"
+  term_wait_row 1 "$2"
   session_idle
 }
 
@@ -52,7 +52,7 @@ alert_case() {
   session_expect "alert for $key" "$(term_row 24)" "$(printf '%*s►► %s◄◄' $((37 - ${#text} / 2)) "" "$text")"
   session_ready
   term_send z
-  session_wait_row 24 "$(centred "$message")"
+  term_wait_row 24 "$(centred "$message")"
   session_idle
   # The key that ended the pause was not taken as a command.
   session_expect "after the alert for $key" "$(term_row 24)" "$(centred "$message")"
@@ -72,7 +72,7 @@ turn_to b "$tomato"
 
 # End on the tomato soup page, and Y: the bookmark holds its page number.
 term_send End
-session_wait_row 24 "$(centred "Do you want to leave a BOOKMARK? (Yes or No)")"
+term_wait_row 24 "$(centred "Do you want to leave a BOOKMARK? (Yes or No)")"
 session_ready
 term_send Y
 status=$(term_wait_exit)
@@ -99,8 +99,8 @@ for ((i = 0; i < 250; i++)); do
   term_screen | grep -qF "Press any key to continue." && fail "the opening screen shows on resuming"
   sleep 0.02
 done
-session_wait_row 1 "$tomato"
-session_wait_row 24 "$(centred "Press Enter for the table of kitchen measures and oven heats.")"
+term_wait_row 1 "$tomato"
+term_wait_row 24 "$(centred "Press Enter for the table of kitchen measures and oven heats.")"
 session_idle
 
 # End and N: no bookmark, the terminal given back, and the start after
