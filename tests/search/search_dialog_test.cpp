@@ -219,12 +219,16 @@ struct NoMatchCase {
   std::string what;
   bool escapeDuringScan;
   int pageAfter;
+  int hitPage;     // the last page examined
+  int scanRecord;  // the record after it
 };
 
 TEST(SearchDialog, TellsWhenANewSearchFindsNothing) {
   const std::vector<NoMatchCase> cases = {
-      {"nothing holds the word", false, 3},
-      {"Escape during the scan", true, 2},
+      // The last page, records 8-10, ends with the file.
+      {"nothing holds the word", false, 3, 8, 11},
+      // Escape is seen before the first page, record 2, is tested.
+      {"Escape during the scan", true, 2, 2, 3},
   };
   for (const NoMatchCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +239,8 @@ TEST(SearchDialog, TellsWhenANewSearchFindsNothing) {
     EXPECT_EQ(s.reader.scanCancelled, c.escapeDuringScan);
     EXPECT_FALSE(s.reader.searchHasHit);
     EXPECT_EQ(s.reader.currentPage, c.pageAfter);
+    EXPECT_EQ(s.reader.hitPage, c.hitPage);
+    EXPECT_EQ(s.reader.scanRecord, c.scanRecord);
     EXPECT_TRUE(s.beeped());
     // Shown during the five-second pause, blinking yellow on red.
     auto& shown = s.backend.row23Shown;
