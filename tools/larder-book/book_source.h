@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bookwriter/book_writer.h"
+
 namespace larder::booktool {
 
 // A reference to a page: none, a label, or a record number as it is.
@@ -33,15 +35,7 @@ struct PageSource {
 
   // Header fields. A raw header, when set, is the whole stored line (kind
   // byte included) and replaces them.
-  std::string name;
-  std::string field2 = "-";
-  std::string field3 = "-";
-  std::string type = "T";
-  std::string field5;
-  std::string field6;
-  std::string message;
-  std::string target;
-  std::string tail;  // after the eighth separator; the reader ignores it
+  bookwriter::Header header;
   std::optional<std::string> rawHeader;
 
   std::vector<BodyLineSource> body;

@@ -127,18 +127,18 @@ class Dumper {
     // Header: the fields when they give back the stored line.
     if (facts.header && page.header().starts_with("H")) {
       const PageHeader& h = *facts.header;
-      out.name = h.pageName;
-      out.field2 = h.field2;
-      out.field3 = h.field3;
-      out.type = h.pageType;
-      out.field5 = h.field5;
-      out.field6 = h.field6;
-      out.message = h.pageMessage;
-      out.target = h.pageTarget;
-      out.tail = headerTail(page.header());
+      out.header.name = h.pageName;
+      out.header.field2 = h.field2;
+      out.header.field3 = h.field3;
+      out.header.type = h.pageType;
+      out.header.field5 = h.field5;
+      out.header.field6 = h.field6;
+      out.header.message = h.pageMessage;
+      out.header.target = h.pageTarget;
+      out.header.afterFields = headerTail(page.header());
     }
-    if (!facts.header || headerLine(out) != page.header() || out.field2.size() != 1 ||
-        out.field3.size() != 1) {
+    if (!facts.header || headerLine(out) != page.header() || out.header.field2.size() != 1 ||
+        out.header.field3.size() != 1) {
       out.rawHeader = page.header();
     }
 
@@ -190,10 +190,11 @@ class Dumper {
   void dumpDocuments(BookSource& source) {
     std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
-      if (page.rawHeader || page.type != "I" || page.target.find(".DOC") == std::string::npos)
+      if (page.rawHeader || page.header.type != "I" ||
+          page.header.target.find(".DOC") == std::string::npos)
         continue;
       try {
-        paths.push_back(resolveDosName(folder_.dir, page.target));
+        paths.push_back(resolveDosName(folder_.dir, page.header.target));
       } catch (const BasicError&) {
       }
     }

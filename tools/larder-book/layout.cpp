@@ -25,8 +25,7 @@ void padToRecords(std::string& s) {
 
 std::string headerLine(const PageSource& page) {
   if (page.rawHeader) return *page.rawHeader;
-  return bookwriter::headerLine({page.name, page.field2, page.field3, page.type, page.field5,
-                                 page.field6, page.message, page.target, page.tail});
+  return bookwriter::headerLine(page.header);
 }
 
 std::string trailerLine(char kind, int serial, const ResolvedLinks& links, bool choiceTable,
@@ -57,7 +56,7 @@ std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& 
     std::vector<std::string> keys;
     for (const auto& choice : page.choices) keys.push_back(choice.key);
     lines.push_back(trailerLine(page.trailerKind, page.serial.value_or(serial), links,
-                                page.choiceTable || page.type == "S", keys));
+                                page.choiceTable || page.header.type == "S", keys));
   }
   return lines;
 }

@@ -125,7 +125,7 @@ class Parser {
         if (!value.empty()) throw MarkupError("\"logo\" takes nothing after it");
         if (book_.logo) throw MarkupError("the source has a second title page");
         page.label = "logo";
-        page.name = "LOGO";
+        page.header.name = "LOGO";
         book_.logo = std::move(page);
         return;
       }
@@ -135,7 +135,7 @@ class Parser {
       if (!labels_.insert(std::string(value)).second)
         throw MarkupError("the label \"" + std::string(value) + "\" names an earlier page too");
       page.label = std::string(value);
-      page.name = upper(value);
+      page.header.name = upper(value);
       book_.pages.push_back(std::move(page));
     }
   }
@@ -192,23 +192,23 @@ class Parser {
       return s;
     };
     if (word == "name") {
-      p.name = noSeparator(encodePlainText(value));
+      p.header.name = noSeparator(encodePlainText(value));
     } else if (word == "type") {
-      p.type = noSeparator(encodePlainText(value));
+      p.header.type = noSeparator(encodePlainText(value));
     } else if (word == "message") {
-      p.message = noSeparator(encodePlainText(value));
+      p.header.message = noSeparator(encodePlainText(value));
     } else if (word == "target") {
-      p.target = noSeparator(encodePlainText(value));
+      p.header.target = noSeparator(encodePlainText(value));
     } else if (word == "field2") {
-      p.field2 = noSeparator(oneByte(value, "field2"));
+      p.header.field2 = noSeparator(oneByte(value, "field2"));
     } else if (word == "field3") {
-      p.field3 = noSeparator(oneByte(value, "field3"));
+      p.header.field3 = noSeparator(oneByte(value, "field3"));
     } else if (word == "field5") {
-      p.field5 = noSeparator(encodePlainText(value));
+      p.header.field5 = noSeparator(encodePlainText(value));
     } else if (word == "field6") {
-      p.field6 = noSeparator(encodePlainText(value));
+      p.header.field6 = noSeparator(encodePlainText(value));
     } else if (word == "tail") {
-      p.tail = noLineEnd(encodePlainText(value));
+      p.header.afterFields = noLineEnd(encodePlainText(value));
     } else if (word == "header-raw") {
       p.rawHeader = noLineEnd(encodePlainText(value));
     } else if (word == "previous") {

@@ -27,15 +27,15 @@ void writePage(std::string& out, const PageSource& page, bool isLogo, int ordina
   if (page.rawHeader) {
     field("header-raw", *page.rawHeader, true);
   } else {
-    field("name", page.name, true);
-    field("type", page.type, true);
-    if (page.field2 != "-") field("field2", page.field2, true);
-    if (page.field3 != "-") field("field3", page.field3, true);
-    field("field5", page.field5);
-    field("field6", page.field6);
-    field("message", page.message);
-    field("target", page.target);
-    field("tail", page.tail);
+    field("name", page.header.name, true);
+    field("type", page.header.type, true);
+    if (page.header.field2 != "-") field("field2", page.header.field2, true);
+    if (page.header.field3 != "-") field("field3", page.header.field3, true);
+    field("field5", page.header.field5);
+    field("field6", page.header.field6);
+    field("message", page.header.message);
+    field("target", page.header.target);
+    field("tail", page.header.afterFields);
   }
   if (page.rawTrailer) {
     field("trailer-raw", *page.rawTrailer, true);
@@ -45,7 +45,8 @@ void writePage(std::string& out, const PageSource& page, bool isLogo, int ordina
     out += "menu " + linkText(page.menu) + "\n";
     for (const auto& choice : page.choices)
       out += "choice " + decodePlainText(choice.key) + " " + linkText(choice.page) + "\n";
-    if (page.choiceTable && page.choices.empty() && page.type != "S") out += "choices none\n";
+    if (page.choiceTable && page.choices.empty() && page.header.type != "S")
+      out += "choices none\n";
     if (page.serial && *page.serial != ordinal)
       out += "serial " + std::to_string(*page.serial) + "\n";
     if (page.trailerKind != 'E') field("trailer-kind", std::string(1, page.trailerKind), true);
