@@ -299,8 +299,12 @@ void TerminalBackend::present(const Screen& screen) {
   }
   shownValid_ = true;
   if (tooSmall_) return;
+  placeCursorAndUpdate(false);
+}
+
+void TerminalBackend::placeCursorAndUpdate(bool setVisibility) {
   int wantCursor = cursorVisible_ ? 1 : 0;
-  if (wantCursor != cursorShown_) {
+  if (setVisibility || wantCursor != cursorShown_) {
     curs_set(wantCursor);
     cursorShown_ = wantCursor;
   }
@@ -315,12 +319,7 @@ void TerminalBackend::redrawAll() {
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kColumns; ++c)
         drawCell(r, c, shown_[static_cast<std::size_t>((r - 1) * Screen::kColumns + (c - 1))]);
-  int wantCursor = cursorVisible_ ? 1 : 0;
-  curs_set(wantCursor);
-  cursorShown_ = wantCursor;
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
+  placeCursorAndUpdate(true);
 }
 
 void TerminalBackend::showSizeNotice() {

@@ -72,6 +72,9 @@ class TerminalBackend : public Backend {
   short pairFor(int fg, int bg);
   void drawCell(int row, int column, Cell cell);
   void redrawAll();
+  // Puts the cursor where the model has it and sends the frame; the
+  // cursor's visibility is set again when asked or when it changed.
+  void placeCursorAndUpdate(bool setVisibility);
   void showSizeNotice();
   void handleEvents();
   void checkSize();
