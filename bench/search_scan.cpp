@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
-#include "console/numbers.h"
-#include "reader/reader_state.h"
-#include "search/search_dialog.h"
+#include "headless/headless_backend.h"
 #include "search/term_table.h"
+#include "searchdialog/search_dialog.h"
+#include "state/reader_state.h"
 
 namespace larder {
 namespace {
@@ -158,13 +158,13 @@ struct BookReader {
 // A new search, then the next occurrence until there is none, as the user
 // stepping through every hit: the number of hits.
 int scanAllHits(Reader& reader, const std::string& text) {
-  reader.searchTerms = buildTermTable(text);
-  reader.searchTypes = "IT";
-  reader.scanStart = 2;
-  reader.scanRecord = 0;
+  reader.search.searchTerms = buildTermTable(text);
+  reader.search.searchTypes = "IT";
+  reader.search.scanStart = 2;
+  reader.search.scanRecord = 0;
   scanBook(reader);
   int hits = 0;
-  while (reader.searchHasHit) {
+  while (reader.search.searchHasHit) {
     ++hits;
     continueSearch(reader);
   }
@@ -203,7 +203,7 @@ void literalScan(Reader& reader, const std::string& text) {
     char type = page[sep == std::string::npos ? 4 : sep + 5];
     if (all && (type == 'I' || type == 'T') && page.rfind("HINDEX", 0) != 0) return;
     con.moveCursor(23, 30);
-    con.setColour(14, reader.barBackground);
+    con.setColour(14, reader.layout.barBackground);
     long figure = static_cast<long>(std::floor(scanRecord / static_cast<double>(length) * 12800));
     con.printText("  Searching... " + formatNumber(figure) + "%  ");
   }
@@ -253,7 +253,7 @@ int scanCommand(const std::filesystem::path& dir, const std::string& set, int ru
     least = std::min(least, ms);
   }
   std::printf("%s hits=%d page=%d mean_ms=%.3f least_ms=%.3f\n", set.c_str(), hits,
-              book.reader.hitPage, runs > 0 ? total / runs : 0.0, runs > 0 ? least : 0.0);
+              book.reader.search.hitPage, runs > 0 ? total / runs : 0.0, runs > 0 ? least : 0.0);
   return 0;
 }
 

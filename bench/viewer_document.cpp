@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
 #include "console/keys.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/viewer_window.h"
-#include "reader/reader_state.h"
+#include "headless/headless_backend.h"
+#include "state/reader_state.h"
 
 namespace {
 
@@ -83,10 +83,10 @@ void BM_PageMove(benchmark::State& state) {
     larder::viewTextFile(reader, doc.name);
   } catch (const larder::ScriptEnded&) {
   }
-  const int n = reader.docLineCount;
+  const int n = reader.viewer.docLineCount;
   for (auto _ : state) {
-    reader.docTop += larder::kViewerPageStep;
-    if (reader.docTop >= n - larder::kViewerPageStep) reader.docTop = 0;
+    reader.viewer.docTop += larder::kViewerPageStep;
+    if (reader.viewer.docTop >= n - larder::kViewerPageStep) reader.viewer.docTop = 0;
     larder::redrawDocWindow(reader);
     benchmark::DoNotOptimize(console.cellChar(3, 1));
   }

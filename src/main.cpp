@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "console/console.h"
-#include "console/terminal/terminal_backend.h"
 #include "reader/startup.h"
+#include "terminal/terminal_backend.h"
 
 int main() {
   if (!larder::onTerminal()) {

@@ -1,21 +1,20 @@
 #pragma once
 // What a platform provides to the console: a place to show the screen
 // model, keys, clocks, a speaker, a printer spooler and files. There are two
-// back ends: the terminal (ncursesw, SDL2 audio, lp) and a headless one for
-// tests (scripted keys, a virtual clock, captured printouts and tones).
+// back ends: the terminal (ncursesw, SDL2 audio, lp) and, for the tests only,
+// a headless one (scripted keys, a virtual clock, captured printouts and
+// tones).
 
 #include <chrono>
 #include <optional>
 #include <string_view>
 
-#include "console/files.h"
+#include "base/files.h"
+#include "console/clock.h"
 #include "console/keys.h"
 #include "console/screen.h"
 
 namespace larder {
-
-using Clock = std::chrono::steady_clock;
-using TimePoint = Clock::time_point;
 
 class Backend {
  public:

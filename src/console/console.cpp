@@ -3,7 +3,9 @@
 #include <ctime>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
+#include "base/text_lines.h"
+#include "bookfile/page_reader.h"
 
 namespace larder {
 
@@ -20,6 +22,9 @@ struct Console::OpenFile {
   // Line input: the whole file is read at open; position is the next byte.
   std::vector<std::uint8_t> bytes;
   std::size_t position = 0;
+  std::string_view text() const {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
 };
 
 Console::Console(Backend& backend) : backend_(backend) {}
@@ -172,10 +177,7 @@ void Console::openRecords(int fileNumber, std::string_view name) {
 Record Console::readRecord(int fileNumber, long record) {
   OpenFile& f = file(fileNumber);
   if (f.mode != OpenFile::Mode::kRecords) throw BasicError(kBadFileMode);
-  if (record < 1) throw BasicError(kBadRecordNumber);
-  Record r{};
-  f.input->readAt(static_cast<std::int64_t>(record - 1) * kRecordLength, r);
-  return r;
+  return readRecordFrom(*f.input, record);
 }
 
 std::size_t Console::readBytes(int fileNumber, std::int64_t offset, std::span<std::uint8_t> into) {
@@ -209,25 +211,13 @@ std::string Console::readLine(int fileNumber) {
   OpenFile& f = file(fileNumber);
   if (f.mode != OpenFile::Mode::kLinesIn) throw BasicError(kBadFileMode);
   if (endOfFile(fileNumber)) throw BasicError(kInputPastEnd);
-  std::string line;
-  while (f.position < f.bytes.size()) {
-    auto c = static_cast<char>(f.bytes[f.position++]);
-    if (c == '\n') break;
-    if (c == '\r' && f.position < f.bytes.size() && f.bytes[f.position] == '\n') {
-      ++f.position;
-      break;
-    }
-    line += c;
-  }
-  return line;
+  return std::string(nextTextLine(f.text(), f.position));
 }
 
 bool Console::endOfFile(int fileNumber) {
   OpenFile& f = file(fileNumber);
   if (f.mode != OpenFile::Mode::kLinesIn) throw BasicError(kBadFileMode);
-  // The end-of-file mark 26 ends a text file as the end of its bytes does.
-  return f.position >= f.bytes.size() ||
-         (f.bytes[f.position] == 26 && f.position + 1 == f.bytes.size());
+  return atTextEnd(f.text(), f.position);
 }
 
 void Console::openLinesOut(int fileNumber, std::string_view name) {

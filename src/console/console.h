@@ -14,13 +14,11 @@
 #include <string>
 #include <string_view>
 
+#include "bookfile/format.h"
 #include "console/backend.h"
 #include "console/screen.h"
 
 namespace larder {
-
-inline constexpr int kRecordLength = 128;
-using Record = std::array<std::uint8_t, kRecordLength>;
 
 class Console {
  public:

@@ -1,6 +1,6 @@
 #include "console/screen.h"
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace larder {
 
@@ -17,7 +17,6 @@ void Screen::clearScreen() {
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
-  ++version_;
 }
 
 void Screen::setColour(std::optional<int> fg, std::optional<int> bg, std::optional<int> border) {
@@ -37,7 +36,6 @@ void Screen::moveCursor(std::optional<int> row, std::optional<int> column) {
   if (row) row_ = *row;
   if (column) column_ = *column;
   pendingWrap_ = false;
-  ++version_;
 }
 
 void Screen::newLine() {
@@ -55,7 +53,6 @@ void Screen::newLine() {
     }
   }
   // Row 25 never scrolls: a new line there stays on row 25.
-  ++version_;
 }
 
 void Screen::put(std::uint8_t ch) {
@@ -76,7 +73,6 @@ void Screen::put(std::uint8_t ch) {
   } else {
     ++column_;
   }
-  ++version_;
 }
 
 int Screen::printText(std::string_view text) {
@@ -115,7 +111,6 @@ int Screen::printText(std::string_view text) {
         put(ch);
     }
   }
-  ++version_;
   return bells;
 }
 
@@ -127,7 +122,30 @@ int Screen::printLine(std::string_view text) {
 
 void Screen::putCell(int row, int column, Cell cell) {
   cells_[index(row, column)] = cell;
-  ++version_;
+}
+
+void scrollWindow(Screen& screen, int top, int left, int bottom, int right, int mode, int lines,
+                  int fill) {
+  const Cell blank{' ', static_cast<std::uint8_t>((fill % 16) * 16 + (fill / 16) % 16)};
+  const int height = bottom - top + 1;
+  auto blankRow = [&](int r) {
+    for (int c = left; c <= right; ++c) screen.putCell(r, c, blank);
+  };
+  if ((mode != 1 && mode != 2) || lines <= 0 || lines >= height) {
+    for (int r = top; r <= bottom; ++r) blankRow(r);
+    return;
+  }
+  if (mode == 1) {
+    for (int r = top; r + lines <= bottom; ++r) {
+      for (int c = left; c <= right; ++c) screen.putCell(r, c, screen.cell(r + lines, c));
+    }
+    for (int r = bottom - lines + 1; r <= bottom; ++r) blankRow(r);
+  } else {
+    for (int r = bottom; r - lines >= top; --r) {
+      for (int c = left; c <= right; ++c) screen.putCell(r, c, screen.cell(r - lines, c));
+    }
+    for (int r = top; r < top + lines; ++r) blankRow(r);
+  }
 }
 
 }  // namespace larder

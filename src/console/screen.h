@@ -62,9 +62,6 @@ class Screen {
   // The colour byte that text printed now gets.
   std::uint8_t currentColour() const;
 
-  // Rises on every change; a back end compares it to skip unchanged frames.
-  std::uint64_t version() const { return version_; }
-
  private:
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void newLine();
@@ -78,7 +75,13 @@ class Screen {
   int fg_ = 7;
   int bg_ = 0;
   int border_ = 0;
-  std::uint64_t version_ = 0;
 };
+
+// Mode 1 scrolls the rows of the rectangle up by lines, mode 2 down; any other
+// mode, lines 0 or lines not less than the height blank it all. New blanks
+// get background fill mod 16 and foreground (fill div 16) mod 16. Rows 1-25,
+// columns 1-80, corners included. Cursor and colours stay.
+void scrollWindow(Screen& screen, int top, int left, int bottom, int right, int mode, int lines,
+                  int fill);
 
 }  // namespace larder

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
-#include "dialogs/message_line.h"
 #include "dialogs/viewer_window.h"
-#include "reader/error_trap.h"
+#include "drawing/message_line.h"
+#include "state/error_trap.h"
 
 namespace larder {
 
@@ -35,7 +35,7 @@ struct Printout {
   void line(std::string_view text) {
     attempt([&] { reader.console.printerLine(text); });
     sent.push_back(text);
-    ++reader.printerLineCount;
+    ++reader.viewer.printerLineCount;
   }
 
   void end() {
@@ -49,8 +49,8 @@ struct Printout {
   // Empty lines down to the end of the sheet (none when the count is past
   // it), then a fresh sheet.
   void finishSheet() {
-    emptyLines(kSheetLines - reader.printerLineCount);
-    reader.printerLineCount = 0;
+    emptyLines(kSheetLines - reader.viewer.printerLineCount);
+    reader.viewer.printerLineCount = 0;
   }
 
   template <typename Step>
@@ -80,16 +80,17 @@ void sendDocument(Reader& reader) {
   const Key esc = ordinaryKey(ascii::kEsc);
   Printout printout{reader, {}};
   printout.emptyLines(kTopMargin);
-  const auto n = static_cast<long>(reader.docLines.size());
-  for (long i = 0; i < reader.docLineCount && i < n && reader.pressedKey != esc; ++i) {
-    if (reader.printerLineCount > kLastLineOfText) {
+  const auto n = static_cast<long>(reader.viewer.docLines.size());
+  for (long i = 0; i < reader.viewer.docLineCount && i < n && reader.viewer.pressedKey != esc;
+       ++i) {
+    if (reader.viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);
     }
-    printout.line(reader.docLines[static_cast<std::size_t>(i)]);
-    reader.pressedKey = reader.console.pollKey();
+    printout.line(reader.viewer.docLines[static_cast<std::size_t>(i)]);
+    reader.viewer.pressedKey = reader.console.pollKey();
   }
-  if (reader.pressedKey != esc) printout.finishSheet();
+  if (reader.viewer.pressedKey != esc) printout.finishSheet();
   printout.end();
 }
 
@@ -99,22 +100,22 @@ void printDocument(Reader& reader) {
   Console& con = reader.console;
   showMessage(reader, "Ready the printer and press ^SPACEBAR^ to print.  ^ESC^ will abort.");
   con.flushKeyboard();
-  reader.pressedKey = con.waitKey();
-  if (reader.pressedKey == ordinaryKey(ascii::kEsc)) return;
+  reader.viewer.pressedKey = con.waitKey();
+  if (reader.viewer.pressedKey == ordinaryKey(ascii::kEsc)) return;
 
   showMessage(reader, "Printing...press ^ESC^ to stop.");
   con.printerWidth(kPrinterWidth);
-  const int countBefore = reader.printerLineCount;
+  const int countBefore = reader.viewer.printerLineCount;
   try {
     sendDocument(reader);
   } catch (const PrintoutAbandoned&) {
     // Nothing of the printout reached the paper, so the sheet stands where
     // it stood before; the viewer stays open.
-    reader.printerLineCount = countBefore;
-    reader.pressedKey.clear();
+    reader.viewer.printerLineCount = countBefore;
+    reader.viewer.pressedKey.clear();
   }
   clearBarRow(reader, 24);
-  con.setColour(reader.docTextColour, 0);
+  con.setColour(reader.viewer.docTextColour, 0);
 }
 
 }  // namespace larder

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
-#include "reader/error_trap.h"
+#include "state/error_trap.h"
 
 namespace larder {
 

@@ -4,19 +4,16 @@
 #include <utility>
 #include <vector>
 
-#include "book/screen_cells.h"
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "dialogs/document_printing.h"
-#include "dialogs/message_line.h"
 #include "dialogs/viewer_window.h"
+#include "drawing/message_line.h"
+#include "drawing/screen_cells.h"
 
 namespace larder {
 
 namespace {
-
-// The file number a document is read through.
-constexpr int kDocFile = 3;
 
 // A line loses the control characters at its end (carriage returns, tabs,
 // form feeds, the end-of-file mark 26); those inside it stay.
@@ -32,16 +29,16 @@ bool readDocument(Reader& reader, std::string_view name) {
   Console& con = reader.console;
   std::vector<std::string> lines;
   try {
-    con.openLinesIn(kDocFile, name);
-    while (!con.endOfFile(kDocFile)) lines.push_back(trimmed(con.readLine(kDocFile)));
-    con.closeFile(kDocFile);
+    con.openLinesIn(kDocumentFile, name);
+    while (!con.endOfFile(kDocumentFile)) lines.push_back(trimmed(con.readLine(kDocumentFile)));
+    con.closeFile(kDocumentFile);
   } catch (const BasicError& error) {
-    con.closeFile(kDocFile);
+    con.closeFile(kDocumentFile);
     showAlert(reader, errorText(error.number));
     return false;
   }
-  reader.docLines = std::move(lines);
-  reader.docLineCount = static_cast<int>(reader.docLines.size());
+  reader.viewer.docLines = std::move(lines);
+  reader.viewer.docLineCount = static_cast<int>(reader.viewer.docLines.size());
   return true;
 }
 
@@ -59,33 +56,33 @@ bool endsViewer(const Key& key) {
 // Acts on pressedKey; keys with no action, or whose condition does not hold,
 // are ignored.
 void actOnKey(Reader& reader) {
-  const Key key = reader.pressedKey;
-  const int n = reader.docLineCount;
+  const Key key = reader.viewer.pressedKey;
+  const int n = reader.viewer.docLineCount;
   if (isScan(key, scan::kF1) || isScan(key, scan::kPgUp) || isKey(key, '1')) {
-    if (reader.docTop > 0) {
-      reader.docTop -= kViewerPageStep;
+    if (reader.viewer.docTop > 0) {
+      reader.viewer.docTop -= kViewerPageStep;
       redrawDocWindow(reader);
     }
   } else if (isScan(key, scan::kF2) || isScan(key, scan::kPgDn) || isKey(key, '2')) {
-    reader.docTop += kViewerPageStep;
+    reader.viewer.docTop += kViewerPageStep;
     redrawDocWindow(reader);
   } else if (isKey(key, ' ')) {
-    if (reader.docTop < n - kViewerPageStep) {
-      reader.docTop += kViewerPageStep;
+    if (reader.viewer.docTop < n - kViewerPageStep) {
+      reader.viewer.docTop += kViewerPageStep;
       redrawDocWindow(reader);
     }
   } else if (isScan(key, scan::kUp)) {
-    if (reader.docTop > 0) scrollDocBack(reader);
+    if (reader.viewer.docTop > 0) scrollDocBack(reader);
   } else if (isScan(key, scan::kDown)) {
-    if (reader.docBottom < n) scrollDocForward(reader);
+    if (reader.viewer.docBottom < n) scrollDocForward(reader);
   } else if (isScan(key, scan::kF6) || isKey(key, '*')) {
     printDocument(reader);
   } else if (isScan(key, scan::kHome)) {
-    reader.docTop = 0;
+    reader.viewer.docTop = 0;
     redrawDocWindow(reader);
   } else if (isScan(key, scan::kEnd)) {
     // The bottom line's index less a page step: one line on from the top.
-    reader.docTop = reader.docBottom - kViewerPageStep;
+    reader.viewer.docTop = reader.viewer.docBottom - kViewerPageStep;
     redrawDocWindow(reader);
   }
 }
@@ -95,18 +92,18 @@ void actOnKey(Reader& reader) {
 void viewTextFile(Reader& reader, std::string_view name) {
   if (!readDocument(reader, name)) return;
   drawViewerFrame(reader, name);
-  reader.pressedKey.clear();
-  reader.docTop = 0;
+  reader.viewer.pressedKey.clear();
+  reader.viewer.docTop = 0;
   redrawDocWindow(reader);
 
-  while (!endsViewer(reader.pressedKey)) {
-    reader.pressedKey = reader.console.waitKey();
+  while (!endsViewer(reader.viewer.pressedKey)) {
+    reader.viewer.pressedKey = reader.console.waitKey();
     actOnKey(reader);
   }
 
-  scrollWindow(reader.console.screen(), 1, 1, 1, 80, 0, 0, reader.barBackground);
-  std::vector<std::string>().swap(reader.docLines);
-  reader.docLineCount = 0;
+  scrollWindow(reader.console.screen(), 1, 1, 1, 80, 0, 0, reader.layout.barBackground);
+  std::vector<std::string>().swap(reader.viewer.docLines);
+  reader.viewer.docLineCount = 0;
   clearBarRow(reader, 25);
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "reader/reader_state.h"
+#include "state/reader_state.h"
 
 namespace larder {
 

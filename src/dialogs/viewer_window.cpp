@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "book/screen_cells.h"
-#include "dialogs/highlight.h"
-#include "dialogs/message_line.h"
+#include "drawing/highlight.h"
+#include "drawing/message_line.h"
+#include "drawing/screen_cells.h"
 
 namespace larder {
 
@@ -20,14 +20,14 @@ constexpr std::string_view kKeyHelp =
 
 // The line at index, or an empty one outside the document.
 std::string_view lineAt(const Reader& reader, long index) {
-  if (index < 0 || index >= static_cast<long>(reader.docLines.size())) return {};
-  return reader.docLines[static_cast<std::size_t>(index)];
+  if (index < 0 || index >= static_cast<long>(reader.viewer.docLines.size())) return {};
+  return reader.viewer.docLines[static_cast<std::size_t>(index)];
 }
 
 void drawDoubleLine(Reader& reader, int row) {
   Console& con = reader.console;
   con.moveCursor(row, 1);
-  con.setColour(2 - reader.colourDisplay, 0);
+  con.setColour(2 - reader.layout.colourDisplay, 0);
   con.printText(std::string(kColumns, static_cast<char>(kFrameChar)));
 }
 
@@ -35,7 +35,7 @@ void drawDoubleLine(Reader& reader, int row) {
 
 void drawViewerFrame(Reader& reader, std::string_view name) {
   Screen& screen = reader.console.screen();
-  scrollWindow(screen, 1, 1, 1, kColumns, 0, 0, reader.barBackground);
+  scrollWindow(screen, 1, 1, 1, kColumns, 0, 0, reader.layout.barBackground);
   scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
   drawDoubleLine(reader, kViewerWindowTop - 1);
   drawDoubleLine(reader, kViewerWindowBottom + 1);
@@ -65,36 +65,37 @@ void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t co
 
 void redrawDocWindow(Reader& reader) {
   Console& con = reader.console;
-  const int n = reader.docLineCount;
-  if (reader.docTop > n - kViewerPageStep) reader.docTop = n - kViewerPageStep;
-  if (reader.docTop < 0) reader.docTop = 0;
+  const int n = reader.viewer.docLineCount;
+  if (reader.viewer.docTop > n - kViewerPageStep) reader.viewer.docTop = n - kViewerPageStep;
+  if (reader.viewer.docTop < 0) reader.viewer.docTop = 0;
   scrollWindow(con.screen(), kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
-  con.setColour(reader.docTextColour, 0);
+  con.setColour(reader.viewer.docTextColour, 0);
   const std::uint8_t colour = con.screen().currentColour();
   for (int row = kViewerWindowTop; row <= kViewerWindowBottom; ++row) {
-    long index = static_cast<long>(reader.docTop) + (row - kViewerWindowTop);
+    long index = static_cast<long>(reader.viewer.docTop) + (row - kViewerWindowTop);
     if (index < n) showDocLine(con.screen(), row, lineAt(reader, index), colour);
   }
-  reader.docBottom = reader.docTop + (kViewerWindowBottom - kViewerWindowTop);
+  reader.viewer.docBottom = reader.viewer.docTop + (kViewerWindowBottom - kViewerWindowTop);
 }
 
 void scrollDocBack(Reader& reader) {
   Screen& screen = reader.console.screen();
   scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 2, 1, 0);
-  showDocLine(screen, kViewerWindowTop, lineAt(reader, reader.docTop - 1L), screen.currentColour());
-  --reader.docTop;
-  --reader.docBottom;
+  showDocLine(screen, kViewerWindowTop, lineAt(reader, reader.viewer.docTop - 1L),
+              screen.currentColour());
+  --reader.viewer.docTop;
+  --reader.viewer.docBottom;
 }
 
 void scrollDocForward(Reader& reader) {
   Screen& screen = reader.console.screen();
   scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 1, 1, 0);
-  long next = reader.docBottom + 1L;
-  if (next < reader.docLineCount) {
+  long next = reader.viewer.docBottom + 1L;
+  if (next < reader.viewer.docLineCount) {
     showDocLine(screen, kViewerWindowBottom, lineAt(reader, next), screen.currentColour());
   }
-  ++reader.docTop;
-  ++reader.docBottom;
+  ++reader.viewer.docTop;
+  ++reader.viewer.docBottom;
 }
 
 }  // namespace larder

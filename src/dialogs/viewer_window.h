@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "reader/reader_state.h"
+#include "state/reader_state.h"
 
 namespace larder {
 

@@ -3,19 +3,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/error.h"
+#include "base/error.h"
+#include "base/numbers.h"
 #include "console/keys.h"
-#include "console/numbers.h"
-#include "dialogs/message_line.h"
-#include "reader/error_trap.h"
-#include "reader/program_end.h"
+#include "drawing/message_line.h"
+#include "state/error_trap.h"
+#include "state/program_end.h"
 
 namespace larder {
 
 namespace {
-
-constexpr int kBookmarkFile = 1;
-constexpr int kFirstPage = 2;
 
 // The first number in the file: blanks before it are skipped, and it ends at
 // a blank, a comma or the end of its line. Throws BasicError when there is
@@ -35,7 +32,7 @@ int readBookmarkNumber(Console& con) {
 void readBookmark(Reader& reader) {
   Console& con = reader.console;
   try {
-    reader.currentPage = readBookmarkNumber(con);
+    reader.nav.currentPage = readBookmarkNumber(con);
   } catch (const BasicError&) {
     // Empty, no number, or out of range: the question is asked for page 0.
   }
@@ -47,7 +44,7 @@ void readBookmark(Reader& reader) {
 // on, and the file stays for the next start.
 void deleteBookmark(Reader& reader) {
   try {
-    reader.console.deleteFile("BOOKMARK");
+    reader.console.deleteFile(kBookmarkFileName);
   } catch (const BasicError& error) {
     if (error.number != kDiskWriteProtect) throw;
     showWriteProtectNotice(reader);
@@ -55,7 +52,7 @@ void deleteBookmark(Reader& reader) {
 }
 
 bool startFromBeginning(Reader& reader) {
-  reader.currentPage = kFirstPage;
+  reader.nav.currentPage = kFirstPage;
   return true;
 }
 
@@ -69,8 +66,8 @@ void writeBookmark(Reader& reader) {
   for (;;) {
     try {
       con.closeAll();
-      con.openLinesOut(kBookmarkFile, "BOOKMARK");
-      con.writeLine(kBookmarkFile, formatNumber(reader.currentPage) + " ");
+      con.openLinesOut(kBookmarkFile, kBookmarkFileName);
+      con.writeLine(kBookmarkFile, formatNumber(reader.nav.currentPage) + " ");
       con.closeFile(kBookmarkFile);
       return;
     } catch (const BasicError& error) {
@@ -85,18 +82,18 @@ void writeBookmark(Reader& reader) {
 
 bool chooseFirstPage(Reader& reader) {
   Console& con = reader.console;
-  reader.currentPage = 0;
+  reader.nav.currentPage = 0;
   try {
-    con.openLinesIn(kBookmarkFile, "BOOKMARK");
+    con.openLinesIn(kBookmarkFile, kBookmarkFileName);
   } catch (const BasicError&) {
     return startFromBeginning(reader);
   }
   readBookmark(reader);
   deleteBookmark(reader);
 
-  if (reader.currentPage < 0) {
+  if (reader.nav.currentPage < 0) {
     // A negative bookmark resumes at once, without the question.
-    reader.currentPage = -reader.currentPage;
+    reader.nav.currentPage = -reader.nav.currentPage;
   } else {
     con.clearScreen();
     con.moveCursor(12, 13);
@@ -106,7 +103,7 @@ bool chooseFirstPage(Reader& reader) {
     if (answer != "R" && answer != "r") return startFromBeginning(reader);
   }
   // No book has a page below 2: such a bookmark starts from the beginning.
-  if (reader.currentPage < kFirstPage) return startFromBeginning(reader);
+  if (reader.nav.currentPage < kFirstPage) return startFromBeginning(reader);
   return false;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reader/reader_state.h"
+#include "state/reader_state.h"
 
 namespace larder {
 

@@ -1,9 +1,9 @@
 #include "reader/opening_screen.h"
 
-#include "book/book_format.h"
-#include "book/page_render.h"
-#include "console/error.h"
-#include "reader/timed_pause.h"
+#include "base/error.h"
+#include "bookfile/page_reader.h"
+#include "page/page_render.h"
+#include "state/timed_pause.h"
 
 namespace larder {
 
@@ -13,12 +13,12 @@ namespace {
 // test goes on to the error report.
 bool titleFilePresent(Console& con) {
   try {
-    con.openRecords(2, "LOGO.2");
+    con.openRecords(kTitleFile, kTitleFileName);
   } catch (const BasicError& e) {
     if (e.number == kFileNotFound) return false;
     throw;
   }
-  con.closeFile(2);
+  con.closeFile(kTitleFile);
   return true;
 }
 
@@ -40,10 +40,10 @@ void showOpeningScreen(Reader& reader) {
 
 void openBook(Reader& reader) {
   Console& con = reader.console;
-  con.openRecords(1, "ISSUE");
-  con.setColour(7, 0, reader.barBackground);
+  con.openRecords(kBookFile, kBookFileName);
+  con.setColour(7, 0, reader.layout.barBackground);
   con.clearScreen();
-  reader.contentsPage = readIssueRecord(con.readRecord(1, 1)).contentsPage;
+  reader.nav.contentsPage = readIssueRecord(con.readRecord(kBookFile, kIssueRecord)).contentsPage;
 }
 
 }  // namespace larder

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "book/page_render.h"
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
-#include "dialogs/message_line.h"
 #include "dialogs/page_printing.h"
 #include "dialogs/text_viewer.h"
+#include "drawing/message_line.h"
+#include "page/page_render.h"
 #include "reader/bookmark.h"
-#include "reader/error_trap.h"
-#include "search/search_dialog.h"
+#include "searchdialog/search_dialog.h"
+#include "state/error_trap.h"
 
 namespace larder {
 
@@ -35,7 +35,7 @@ PageKind pageKindOf(const std::string& pageType) {
 
 // A link of 0 or less means none; the contents page stands in for it.
 int linkOrContents(const Reader& reader, int link) {
-  return link > 0 ? link : reader.contentsPage;
+  return link > 0 ? link : reader.nav.contentsPage;
 }
 
 // The ordinary keys that are commands; every extended key is one.
@@ -48,13 +48,13 @@ bool isCommandCharacter(int code) {
 // book search for the index, and otherwise the page is drawn again.
 // Returns true when the page must be drawn whatever currentPage now is.
 bool openTarget(Reader& reader) {
-  const std::string& target = reader.pageTarget;
+  const std::string& target = reader.page.pageTarget;
   if (target.find(".DOC") != std::string::npos) {
     viewTextFile(reader, target);
     return true;
   }
   if (target == "INDEX" || target == "index") {
-    if (startSearch(reader)) reader.currentPage = reader.hitPage;
+    if (startSearch(reader)) reader.nav.currentPage = reader.search.hitPage;
     return false;
   }
   showPage(reader);
@@ -68,7 +68,7 @@ bool openTarget(Reader& reader) {
   Console& con = reader.console;
   try {
     con.printerText("Bad page type ");
-    con.printerLine(reader.pageType);
+    con.printerLine(reader.page.pageType);
     con.printerEndJob();
   } catch (const BasicError& error) {
     if (!isPrinterError(error.number)) throw;
@@ -84,18 +84,18 @@ enum class After { kCompare, kWaitOn, kDraw };
 After ordinaryCommand(Reader& reader, int code) {
   switch (code) {
     case ' ':
-      reader.currentPage = linkOrContents(reader, reader.nextPage);
+      reader.nav.currentPage = linkOrContents(reader, reader.page.nextPage);
       break;
     case ascii::kBackspace:
     case ascii::kEsc:
-      reader.currentPage = linkOrContents(reader, reader.menuPage);
+      reader.nav.currentPage = linkOrContents(reader, reader.page.menuPage);
       break;
     case '*':
       // The page stays as it is; the wait for a key goes on.
       printScreenPage(reader);
       return After::kWaitOn;
     case ascii::kEnter:
-      if (reader.pageType != "I") return After::kWaitOn;
+      if (reader.page.pageType != "I") return After::kWaitOn;
       return openTarget(reader) ? After::kDraw : After::kCompare;
   }
   return After::kCompare;
@@ -106,20 +106,20 @@ After extendedCommand(Reader& reader, int scanCode) {
     case scan::kPgDn:
     case scan::kDown:
     case scan::kF2:
-      reader.currentPage = linkOrContents(reader, reader.nextPage);
+      reader.nav.currentPage = linkOrContents(reader, reader.page.nextPage);
       break;
     case scan::kPgUp:
     case scan::kUp:
     case scan::kF1:
-      reader.currentPage = linkOrContents(reader, reader.previousPage);
+      reader.nav.currentPage = linkOrContents(reader, reader.page.previousPage);
       break;
     case scan::kLeft:
     case scan::kF3:
-      reader.currentPage = linkOrContents(reader, reader.menuPage);
+      reader.nav.currentPage = linkOrContents(reader, reader.page.menuPage);
       break;
     case scan::kHome:
     case scan::kF4:
-      reader.currentPage = reader.contentsPage;
+      reader.nav.currentPage = reader.nav.contentsPage;
       break;
     case scan::kEnd:
       quitReader(reader);
@@ -132,10 +132,10 @@ After extendedCommand(Reader& reader, int scanCode) {
 void textPageKeys(Reader& reader) {
   for (;;) {
     readCommandKey(reader);
-    if (reader.keyOutcome == 1) return;
-    if (reader.keyOutcome == 0) {
+    if (reader.key.keyOutcome == KeyOutcome::kPageChanged) return;
+    if (reader.key.keyOutcome == KeyOutcome::kNoCommand) {
       showAlert(reader, "Please select from the key choices below.");
-      if (!reader.pageMessage.empty()) showMessage(reader, reader.pageMessage);
+      if (!reader.page.pageMessage.empty()) showMessage(reader, reader.page.pageMessage);
     }
   }
 }
@@ -143,15 +143,15 @@ void textPageKeys(Reader& reader) {
 void menuPageKeys(Reader& reader) {
   for (;;) {
     readCommandKey(reader);
-    if (reader.keyOutcome == 1) return;
-    if (reader.keyOutcome == -1) continue;
+    if (reader.key.keyOutcome == KeyOutcome::kPageChanged) return;
+    if (reader.key.keyOutcome == KeyOutcome::kNothingToDraw) continue;
     // Clearing bit 5 makes a small letter a capital; a digit becomes a
     // control code and matches no choice.
-    char letter = static_cast<char>(static_cast<unsigned char>(reader.keyText[0]) & 223);
-    std::size_t p = reader.choiceKeys.find(letter);
-    if (p != std::string::npos && p < reader.choicePages.size()) {
+    char letter = static_cast<char>(static_cast<unsigned char>(reader.key.keyText[0]) & 223);
+    std::size_t p = reader.page.choiceKeys.find(letter);
+    if (p != std::string::npos && p < reader.page.choicePages.size()) {
       // A choice is drawn even when it names the page already shown.
-      reader.currentPage = reader.choicePages[p];
+      reader.nav.currentPage = reader.page.choicePages[p];
       return;
     }
     showAlert(reader, "INCORRECT CHOICE");
@@ -163,7 +163,7 @@ void menuPageKeys(Reader& reader) {
 void runPageLoop(Reader& reader) {
   for (;;) {
     showPage(reader);
-    PageKind kind = pageKindOf(reader.pageType);
+    PageKind kind = pageKindOf(reader.page.pageType);
     reader.console.flushKeyboard();
     switch (kind) {
       case PageKind::kText:
@@ -184,37 +184,39 @@ void readCommandKey(Reader& reader) {
   int row = con.cursorRow();
   int column = con.cursorColumn();
   for (;;) {
-    reader.keyText = con.waitKey();
+    reader.key.keyText = con.waitKey();
     con.moveCursor(row, column);
     con.showCursor(false);
 
-    reader.keyOutcome = 0;
-    bool extended = reader.keyText.size() != 1;
-    reader.keyKind = extended ? 2 : 1;
-    reader.keyCode = keyCode(reader.keyText);
-    if (!extended && !isCommandCharacter(reader.keyCode)) return;
+    reader.key.keyOutcome = KeyOutcome::kNoCommand;
+    bool extended = reader.key.keyText.size() != 1;
+    reader.key.keyKind = extended ? 2 : 1;
+    reader.key.keyCode = keyCode(reader.key.keyText);
+    if (!extended && !isCommandCharacter(reader.key.keyCode)) return;
 
-    reader.keyOutcome = -1;
-    reader.pageBefore = reader.currentPage;
-    if (!extended && reader.keyCode == '+') {
+    reader.key.keyOutcome = KeyOutcome::kNothingToDraw;
+    reader.key.pageBefore = reader.nav.currentPage;
+    if (!extended && reader.key.keyCode == '+') {
       // Find next counts as a command only once a search has found a page.
-      if (!reader.searchHasHit) {
-        reader.keyOutcome = 0;
+      if (!reader.search.searchHasHit) {
+        reader.key.keyOutcome = KeyOutcome::kNoCommand;
         return;
       }
       continueSearch(reader);
-      reader.currentPage = reader.hitPage;
+      reader.nav.currentPage = reader.search.hitPage;
     } else {
-      reader.hitJustFound = false;
-      After after = extended ? extendedCommand(reader, reader.keyCode)
-                             : ordinaryCommand(reader, reader.keyCode);
+      reader.search.hitJustFound = false;
+      After after = extended ? extendedCommand(reader, reader.key.keyCode)
+                             : ordinaryCommand(reader, reader.key.keyCode);
       if (after == After::kWaitOn) continue;
       if (after == After::kDraw) {
-        reader.keyOutcome = 1;
+        reader.key.keyOutcome = KeyOutcome::kPageChanged;
         return;
       }
     }
-    reader.keyOutcome = reader.currentPage != reader.pageBefore ? 1 : -1;
+    reader.key.keyOutcome = reader.nav.currentPage != reader.key.pageBefore
+                                ? KeyOutcome::kPageChanged
+                                : KeyOutcome::kNothingToDraw;
     return;
   }
 }

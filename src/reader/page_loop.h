@@ -1,13 +1,13 @@
 #pragma once
 
-#include "reader/reader_state.h"
+#include "state/reader_state.h"
 
 namespace larder {
 
 // Draws pages and acts on command keys; never returns (End ends the program).
 [[noreturn]] void runPageLoop(Reader& reader);
 // Waits for one key, carries out the command it names and sets keyOutcome:
-// 1 the page changed, -1 nothing to draw, 0 no command.
+// the page changed, nothing to draw, or no command.
 void readCommandKey(Reader& reader);
 
 }  // namespace larder

@@ -1,10 +1,10 @@
 #include "reader/startup.h"
 
-#include "console/error.h"
+#include "base/error.h"
 #include "reader/bookmark.h"
-#include "reader/error_trap.h"
 #include "reader/opening_screen.h"
 #include "reader/page_loop.h"
+#include "state/error_trap.h"
 
 namespace larder {
 
@@ -13,7 +13,7 @@ namespace {
 // Steps 10 to 12: the first page, the opening screen when starting from the
 // beginning, the book, and the page loop.
 void enterBook(Reader& reader, bool fromBeginning) {
-  if (fromBeginning) reader.currentPage = 2;
+  if (fromBeginning) reader.nav.currentPage = kFirstPage;
   if (fromBeginning || chooseFirstPage(reader)) showOpeningScreen(reader);
   openBook(reader);
   runPageLoop(reader);
@@ -26,7 +26,7 @@ void enterBook(Reader& reader, bool fromBeginning) {
 void prepareRestart(Reader& reader) {
   reader.console.closeAll();
   try {
-    reader.console.deleteFile("BOOKMARK");
+    reader.console.deleteFile(kBookmarkFileName);
   } catch (const BasicError& error) {
     if (error.number == kDiskWriteProtect) {
       showWriteProtectNotice(reader);
@@ -41,15 +41,15 @@ void prepareRestart(Reader& reader) {
 void startReader(Reader& reader) {
   Console& con = reader.console;
   con.setTextMode();
-  reader.barBackground = 4;
-  reader.barForeground = 7;
+  reader.layout.barBackground = 4;
+  reader.layout.barForeground = 7;
   con.hideKeyLine();
   con.clearScreen();
   con.showCursor(false);
   // The presence check reads the folder only, so a write-protected
   // diskette behaves like any other.
-  if (!con.fileExists("ISSUE")) throw BasicError(kFileNotFound);
-  reader.colourDisplay = con.isMonochrome() ? 0 : 1;
+  if (!con.fileExists(kBookFileName)) throw BasicError(kFileNotFound);
+  reader.layout.colourDisplay = con.isMonochrome() ? 0 : 1;
   con.setColour(15, 1, 1);
   enterBook(reader, false);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "console/console.h"
-#include "reader/program_end.h"
-#include "reader/reader_state.h"
+#include "state/program_end.h"
+#include "state/reader_state.h"
 
 namespace larder {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/error.h"
+#include "base/error.h"
 
 namespace larder {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 128;
+constexpr std::size_t kRecordBytes = kRecordLength;
 constexpr std::size_t kNone = std::string::npos;
 
 bool occursIn(std::span<const std::uint8_t> text, std::string_view form) {
@@ -201,13 +201,6 @@ bool holdsTerm(PageScan& scan, std::size_t term) {
 
 }  // namespace
 
-std::size_t BookBytes::readAt(std::int64_t offset, std::span<std::uint8_t> into) {
-  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes_.size()) return 0;
-  std::size_t n = std::min(into.size(), bytes_.size() - static_cast<std::size_t>(offset));
-  std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, into.begin());
-  return n;
-}
-
 int addressableRecords(std::int64_t fileLength) {
   if (fileLength <= 0) return 0;
   return static_cast<int>(std::min<std::int64_t>(
@@ -221,11 +214,12 @@ long progressFigure(int scanRecord, std::int64_t fileLength) {
 }
 
 bool startsPage(std::span<const std::uint8_t> record) {
-  return !record.empty() && record[0] == 'H';
+  return !record.empty() && record[0] == kHeaderKind;
 }
 
-char searchPageType(std::span<const std::uint8_t> pageText, char separator) {
-  const void* sep = memchr(pageText.data(), static_cast<unsigned char>(separator), pageText.size());
+char searchPageType(std::span<const std::uint8_t> pageText) {
+  const void* sep =
+      memchr(pageText.data(), static_cast<unsigned char>(kFieldSeparator), pageText.size());
   std::size_t at = 4;
   if (sep)
     at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(sep) - pageText.data()) + 5;
@@ -233,9 +227,8 @@ char searchPageType(std::span<const std::uint8_t> pageText, char separator) {
 }
 
 bool isIndexPage(std::span<const std::uint8_t> pageText) {
-  static constexpr std::string_view kIndex = "HINDEX";
-  return pageText.size() >= kIndex.size() &&
-         std::equal(kIndex.begin(), kIndex.end(), pageText.begin());
+  return pageText.size() > kIndexName.size() && pageText[0] == kHeaderKind &&
+         std::equal(kIndexName.begin(), kIndexName.end(), pageText.begin() + 1);
 }
 
 bool pageHoldsTerm(std::span<const std::uint8_t> pageText, const SearchTerm& term) {

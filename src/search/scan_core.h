@@ -29,14 +29,13 @@
 #include <utility>
 #include <vector>
 
-#include "console/files.h"
+#include "base/files.h"
+#include "bookfile/format.h"
 #include "search/folded_find.h"
 #include "search/term_table.h"
 
 namespace larder {
 
-// Record numbers are 16-bit: a scan never goes past this record.
-inline constexpr int kLastAddressableRecord = 32767;
 // The book is read this many records at a time (64 KiB), after a first
 // block of kFirstBlockRecords and blocks twice the size of the one before:
 // a scan that ends at the first pages, as when stepping from hit to hit
@@ -58,7 +57,7 @@ bool startsPage(std::span<const std::uint8_t> record);
 // The page's type letter: the byte 5 places after the first field separator
 // (header fields 2 and 3 are one byte each), or the 5th byte of a text with
 // no separator; 0 when the text ends first.
-char searchPageType(std::span<const std::uint8_t> pageText, char separator = 28);
+char searchPageType(std::span<const std::uint8_t> pageText);
 
 // The index page is never a hit.
 bool isIndexPage(std::span<const std::uint8_t> pageText);
@@ -91,17 +90,6 @@ struct UninitialisedAllocator : std::allocator<T> {
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
-};
-
-// A book held in memory, read like an open book file.
-class BookBytes : public InputFile {
- public:
-  explicit BookBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
-  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override;
-
- private:
-  std::span<const std::uint8_t> bytes_;
 };
 
 // Where a scan stands. The first page begins at the scan's first record

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "support/test_helpers.h"
 
 namespace larder {

@@ -5,8 +5,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/terminal/pc_colours.h"
+#include "base/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace larder {
 namespace {

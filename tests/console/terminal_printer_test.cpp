@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "console/error.h"
-#include "console/terminal/lp_printer.h"
+#include "base/error.h"
 #include "support/scenario.h"
+#include "terminal/lp_printer.h"
 
 namespace larder {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
-#include "console/terminal/tone_player.h"
+#include "headless/headless_backend.h"
 #include "support/scenario.h"
+#include "terminal/tone_player.h"
 
 namespace larder {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
@@ -36,9 +36,9 @@ class DocumentPrinting : public ::testing::Test {
  protected:
   // A document of lines "L1" to "Ln", as the viewer holds it.
   void document(int n) {
-    s.reader.docLines.clear();
-    for (int i = 1; i <= n; ++i) s.reader.docLines.push_back("L" + std::to_string(i));
-    s.reader.docLineCount = n;
+    s.reader.viewer.docLines.clear();
+    for (int i = 1; i <= n; ++i) s.reader.viewer.docLines.push_back("L" + std::to_string(i));
+    s.reader.viewer.docLineCount = n;
   }
   std::string job(std::size_t i = 0) const {
     return i < s.backend.printJobs().size() ? s.backend.printJobs()[i] : "<no job>";
@@ -63,13 +63,14 @@ class Sheets : public DocumentPrinting, public ::testing::WithParamInterface<She
 TEST_P(Sheets, LinesGoOnSheetsOfSixtySixWithATopMargin) {
   const SheetCase& c = GetParam();
   document(c.lineCount);
-  s.reader.printerLineCount = c.countBefore;
+  s.reader.viewer.printerLineCount = c.countBefore;
   s.backend.key(kSpace);
   printDocument(s.reader);
 
   ASSERT_EQ(s.backend.printJobs().size(), 1u) << "one printout, one job";
   EXPECT_EQ(job(), c.printed);
-  EXPECT_EQ(s.reader.printerLineCount, 0) << "a printout that runs to its end finishes its sheet";
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 0)
+      << "a printout that runs to its end finishes its sheet";
   EXPECT_EQ(s.console.printerWidthNow(), 80);
 }
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentPrinting, AsksFirstAndEscThereSendsNothing) {
   document(5);
-  s.reader.printerLineCount = 7;
+  s.reader.viewer.printerLineCount = 7;
   EXPECT_THROW(printDocument(s.reader), ScriptEnded);
   EXPECT_EQ(s.text(24), "         Ready the printer and press SPACEBAR to print.  ESC will abort.");
 
@@ -96,8 +97,8 @@ TEST_F(DocumentPrinting, AsksFirstAndEscThereSendsNothing) {
   s.backend.key(kEsc);
   printDocument(s.reader);
   EXPECT_TRUE(s.backend.printJobs().empty());
-  EXPECT_EQ(s.reader.pressedKey, kEsc) << "the viewer sees Esc and closes";
-  EXPECT_EQ(s.reader.printerLineCount, 7);
+  EXPECT_EQ(s.reader.viewer.pressedKey, kEsc) << "the viewer sees Esc and closes";
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 7);
 }
 
 TEST_F(DocumentPrinting, AnyKeyButEscStartsIt) {
@@ -118,13 +119,13 @@ TEST_F(DocumentPrinting, EscDuringPrintingStopsAfterTheLineAndTheCountCarriesOve
       .keyDuringWork(kEsc);
   printDocument(s.reader);
   EXPECT_EQ(job(0), blanks(5) + lines(1, 3)) << "the sheet is left unfinished";
-  EXPECT_EQ(s.reader.printerLineCount, 8);
-  EXPECT_EQ(s.reader.pressedKey, kEsc);
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 8);
+  EXPECT_EQ(s.reader.viewer.pressedKey, kEsc);
 
   s.backend.key(kSpace);
   printDocument(s.reader);
   EXPECT_EQ(job(1), blanks(5) + lines(1, 49) + blanks(4) + blanks(5) + lines(50, 57) + blanks(53));
-  EXPECT_EQ(s.reader.printerLineCount, 0);
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
 }
 
 TEST_F(DocumentPrinting, OtherKeysDuringPrintingAreReadAndTheLastOneKept) {
@@ -132,12 +133,12 @@ TEST_F(DocumentPrinting, OtherKeysDuringPrintingAreReadAndTheLastOneKept) {
   s.backend.key(kSpace).keyDuringWork(ordinaryKey('x')).keyDuringWork(extendedKey(scan::kF8));
   printDocument(s.reader);
   EXPECT_EQ(job(), blanks(5) + lines(1, 2) + blanks(59));
-  EXPECT_EQ(s.reader.pressedKey, extendedKey(scan::kF8));
+  EXPECT_EQ(s.reader.viewer.pressedKey, extendedKey(scan::kF8));
 }
 
 TEST_F(DocumentPrinting, ALongLineIsPrintedWholeAndCountsOnce) {
-  s.reader.docLines = {std::string(100, 'a'), "b\tc"};
-  s.reader.docLineCount = 2;
+  s.reader.viewer.docLines = {std::string(100, 'a'), "b\tc"};
+  s.reader.viewer.docLineCount = 2;
   s.backend.key(kSpace);
   printDocument(s.reader);
   EXPECT_EQ(job(), blanks(5) + std::string(80, 'a') + "\r\n" + std::string(20, 'a') + "\r\n" +
@@ -156,9 +157,9 @@ TEST_F(DocumentPrinting, APrinterFailureShowsTheNoticeUnderThePrintingMessage) {
 TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintoutStaysWhole) {
   for (int error : {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable}) {
     Scenario t;
-    for (int i = 1; i <= 60; ++i) t.reader.docLines.push_back("L" + std::to_string(i));
-    t.reader.docLineCount = 60;
-    t.reader.printerLineCount = 3;
+    for (int i = 1; i <= 60; ++i) t.reader.viewer.docLines.push_back("L" + std::to_string(i));
+    t.reader.viewer.docLineCount = 60;
+    t.reader.viewer.printerLineCount = 3;
     // Fails between the twelfth line's text and its line end (5 margin
     // lines, "L1" to "L9", "L10" and "L11", "L12"), then once more while
     // the printout is sent again.
@@ -170,21 +171,21 @@ TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintou
     EXPECT_EQ(t.backend.printJobs()[0],
               blanks(5) + lines(1, 54) + blanks(4) + blanks(5) + lines(55, 60) + blanks(55))
         << error;
-    EXPECT_EQ(t.reader.printerLineCount, 0) << error;
+    EXPECT_EQ(t.reader.viewer.printerLineCount, 0) << error;
     EXPECT_TRUE(t.backend.scriptDone()) << error;
   }
 }
 
 TEST_F(DocumentPrinting, EscAtTheNoticeAbandonsThePrintoutAndKeepsTheViewerOpen) {
   document(10);
-  s.reader.printerLineCount = 12;
+  s.reader.viewer.printerLineCount = 12;
   s.backend.failPrinter(kOutOfPaper, /*afterBytes=*/30, /*times=*/-1);
   s.backend.key(kSpace).key(kEsc);
   printDocument(s.reader);
 
   EXPECT_TRUE(s.backend.printJobs().empty());
-  EXPECT_EQ(s.reader.printerLineCount, 12) << "nothing reached the paper";
-  EXPECT_EQ(s.reader.pressedKey, "") << "Esc here gives up the printout, not the viewer";
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 12) << "nothing reached the paper";
+  EXPECT_EQ(s.reader.viewer.pressedKey, "") << "Esc here gives up the printout, not the viewer";
   EXPECT_EQ(s.text(24), "");
   EXPECT_EQ(s.text(25), "         PgUp-Back  PgDn-Forward  ↑↓-scroll up/down  ESC-Return  *-print")
       << "the viewer's key help is back";

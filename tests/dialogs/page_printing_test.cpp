@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
@@ -104,7 +104,7 @@ TEST_F(Viewer, DrawsTheFrameTitleAndKeyHelpAroundTheDocument) {
 }
 
 TEST_F(Viewer, FrameIsGreyOnAMonochromeDisplay) {
-  s.reader.colourDisplay = 0;
+  s.reader.layout.colourDisplay = 0;
   s.dir.write("SOUP.DOC", numberedLines(1));
   ASSERT_FALSE(view("SOUP.DOC", {}));
   EXPECT_EQ(s.colours(2, 1, 1) + s.colours(23, 80, 80), "0202");
@@ -127,8 +127,8 @@ TEST_P(ViewerWalk, KeysMoveTheWindowAndItShowsTheLinesFromItsTop) {
   const WalkCase& c = GetParam();
   s.dir.write("DOC.DOC", numberedLines(c.lineCount));
   ASSERT_FALSE(view("DOC.DOC", c.keys));
-  EXPECT_EQ(s.reader.docTop, c.docTop);
-  EXPECT_EQ(s.reader.docBottom, c.docTop + 19);
+  EXPECT_EQ(s.reader.viewer.docTop, c.docTop);
+  EXPECT_EQ(s.reader.viewer.docBottom, c.docTop + 19);
   EXPECT_EQ(window(), windowAt(c.docTop, c.lineCount));
   for (int row = 3; row <= 22; ++row) {
     if (!s.text(row).empty()) {
@@ -196,7 +196,7 @@ TEST_F(Viewer, EscAndF8LeaveTheViewerWithRowsOneAndTwentyFiveBlank) {
         "40404040");
     EXPECT_EQ(t.text(3), "Line 12") << "the rest of the viewer stays until the page is drawn";
     EXPECT_EQ(t.text(2).substr(0, 3), "═");
-    EXPECT_TRUE(t.reader.docLines.empty());
+    EXPECT_TRUE(t.reader.viewer.docLines.empty());
     EXPECT_FALSE(t.console.isOpen(3));
     EXPECT_TRUE(t.backend.scriptDone());
   }
@@ -213,8 +213,9 @@ TEST_F(Viewer, ControlCharactersAtTheEndOfALineAreDroppedAndInsideItShown) {
               "\tTab first\r\n"
               "Cake\x1a");
   ASSERT_FALSE(view("DOC.DOC", {}));
-  EXPECT_EQ(s.reader.docLines, (std::vector<std::string>{"Soup", "Stew", "Pie", "", "a\tb\tc",
-                                                         "x\x01y\x1bz", "\tTab first", "Cake"}));
+  EXPECT_EQ(s.reader.viewer.docLines,
+            (std::vector<std::string>{"Soup", "Stew", "Pie", "", "a\tb\tc", "x\x01y\x1bz",
+                                      "\tTab first", "Cake"}));
   EXPECT_EQ(s.text(3), "Soup");
   EXPECT_EQ(s.text(6), "");
   EXPECT_EQ(s.text(7), "a       b       c");
@@ -230,7 +231,8 @@ TEST_F(Viewer, ALineLongerThanTheWindowIsCutAtItsEdge) {
   EXPECT_EQ(s.text(3), std::string(80, 'a'));
   EXPECT_EQ(s.text(4), std::string(72, ' ') + "bcd") << "a tab past the edge ends the row";
   EXPECT_EQ(s.text(5), "next");
-  EXPECT_EQ(s.reader.docLines[0].size(), 100u) << "the line itself is kept whole for printing";
+  EXPECT_EQ(s.reader.viewer.docLines[0].size(), 100u)
+      << "the line itself is kept whole for printing";
   EXPECT_EQ(s.row(2, 1, 1), "═") << "nothing spills over the frame";
 }
 
@@ -239,7 +241,7 @@ TEST_F(Viewer, AShorterSecondDocumentShowsNoneOfTheFirst) {
   s.dir.write("SHORT.DOC", numberedLines(3, "Short "));
   ASSERT_TRUE(view("LONG.DOC", {kEsc}));
   ASSERT_FALSE(view("SHORT.DOC", {kPgDn, kEnd}));
-  EXPECT_EQ(s.reader.docLineCount, 3);
+  EXPECT_EQ(s.reader.viewer.docLineCount, 3);
   EXPECT_EQ(s.text(1), std::string(27, ' ') + "Reading text file SHORT.DOC");
   EXPECT_EQ(s.text(3) + "|" + s.text(5), "Short 0|Short 2");
   EXPECT_EQ(s.picture().find("Long"), std::string::npos);
@@ -341,7 +343,7 @@ TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
   t.backend.faultyFiles().addFault({"READFAIL.DOC", FileOp::kRead, kDiskMediaError});
   t.dir.write("READFAIL.DOC", "Lost\r\n");
   // A page on the screen, with its standing message.
-  t.reader.pageMessage = "Press ^Enter^ for the soup notes";
+  t.reader.page.pageMessage = "Press ^Enter^ for the soup notes";
   Screen& screen = t.console.screen();
   for (int row = 1; row <= 23; ++row) {
     for (int column = 1; column <= 80; ++column) screen.putCell(row, column, Cell{'p', 0x1E});
@@ -370,7 +372,7 @@ TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
       << "the page's own message comes back";
   EXPECT_EQ(screen.cellChar(25, 1), 'k');
   EXPECT_FALSE(t.console.isOpen(3));
-  EXPECT_TRUE(t.reader.docLines.empty());
+  EXPECT_TRUE(t.reader.viewer.docLines.empty());
 
   // Nothing of the failure is left over: the next document opens.
   t.backend.key(ordinaryKey(ascii::kEsc));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "reader/bookmark.h"
-#include "reader/program_end.h"
+#include "state/program_end.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 
@@ -26,7 +26,7 @@ const std::string kNotice =
 
 // Quits with the page shown and returns how the program ended.
 ProgramEnd quit(Scenario& s, int page) {
-  s.reader.currentPage = page;
+  s.reader.nav.currentPage = page;
   try {
     quitReader(s.reader);
   } catch (const ProgramEnd& end) {

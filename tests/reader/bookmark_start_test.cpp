@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "reader/bookmark.h"
 #include "support/scenario.h"
@@ -41,7 +41,7 @@ TEST_P(FirstPage, ReadsDeletesAndAsks) {
   bool fromBeginning = chooseFirstPage(s.reader);
 
   EXPECT_EQ(fromBeginning, c.fromBeginning);
-  EXPECT_EQ(s.reader.currentPage, c.page);
+  EXPECT_EQ(s.reader.nav.currentPage, c.page);
   EXPECT_FALSE(s.dir.exists("BOOKMARK"));
   EXPECT_EQ(s.text(12).find(kQuestion) != std::string::npos, c.answer.has_value());
   EXPECT_TRUE(s.backend.scriptDone());
@@ -89,7 +89,7 @@ TEST(FirstPageFaults, AnUnopenableBookmarkStartsFromTheBeginningAndStays) {
   s.dir.write("BOOKMARK", " 57 \r\n\x1a");
   s.backend.faultyFiles().addFault({"BOOKMARK", FileOp::kOpenInput, kDiskNotReady});
   EXPECT_TRUE(chooseFirstPage(s.reader));
-  EXPECT_EQ(s.reader.currentPage, 2);
+  EXPECT_EQ(s.reader.nav.currentPage, 2);
   EXPECT_TRUE(s.dir.exists("BOOKMARK"));
 }
 
@@ -110,7 +110,7 @@ TEST(FirstPageFaults, ReadOnlyMediumShowsTheNoticeThenOffersTheBookmark) {
   s.backend.typeAhead(ordinaryKey('x'));
   s.backend.key(ordinaryKey('r'));
   EXPECT_FALSE(chooseFirstPage(s.reader));
-  EXPECT_EQ(s.reader.currentPage, 57);
+  EXPECT_EQ(s.reader.nav.currentPage, 57);
   EXPECT_TRUE(s.dir.exists("BOOKMARK"));
   EXPECT_EQ(s.text(12).find(kQuestion), 12u);
   EXPECT_EQ(s.text(25), "");

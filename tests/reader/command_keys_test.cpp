@@ -20,12 +20,12 @@ constexpr int kShown = 10;
 
 // A text page 10 of a book whose contents page is 4.
 void showTextPage(Scenario& s, int previous, int next, int menu) {
-  s.reader.pageType = "T";
-  s.reader.currentPage = kShown;
-  s.reader.contentsPage = kContents;
-  s.reader.previousPage = previous;
-  s.reader.nextPage = next;
-  s.reader.menuPage = menu;
+  s.reader.page.pageType = "T";
+  s.reader.nav.currentPage = kShown;
+  s.reader.nav.contentsPage = kContents;
+  s.reader.page.previousPage = previous;
+  s.reader.page.nextPage = next;
+  s.reader.page.menuPage = menu;
 }
 
 struct MoveCase {
@@ -44,9 +44,9 @@ TEST_P(PageMoves, KeyMovesToItsLinkOrTheContentsPage) {
   showTextPage(s, c.previous, c.next, c.menu);
   s.backend.key(c.key);
   readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.currentPage, c.expectedPage);
-  EXPECT_EQ(s.reader.keyOutcome, c.expectedOutcome);
-  EXPECT_EQ(s.reader.pageBefore, kShown);
+  EXPECT_EQ(s.reader.nav.currentPage, c.expectedPage);
+  EXPECT_EQ(static_cast<int>(s.reader.key.keyOutcome), c.expectedOutcome);
+  EXPECT_EQ(s.reader.key.pageBefore, kShown);
 }
 
 const Key kSpace = ordinaryKey(' ');
@@ -82,11 +82,11 @@ TEST(CommandKeys, MovesFromTheContentsPageWithoutLinksDrawNothing) {
   for (const Key& key : {kSpace, extendedKey(scan::kHome), extendedKey(scan::kPgUp), kEsc}) {
     Scenario s;
     showTextPage(s, 0, 0, 0);
-    s.reader.currentPage = kContents;
+    s.reader.nav.currentPage = kContents;
     s.backend.key(key);
     readCommandKey(s.reader);
-    EXPECT_EQ(s.reader.currentPage, kContents);
-    EXPECT_EQ(s.reader.keyOutcome, -1);
+    EXPECT_EQ(s.reader.nav.currentPage, kContents);
+    EXPECT_EQ(s.reader.key.keyOutcome, KeyOutcome::kNothingToDraw);
   }
 }
 
@@ -102,14 +102,14 @@ TEST_P(NonCommands, LeaveThePageAsItIs) {
   const NonCommandCase& c = GetParam();
   Scenario s;
   showTextPage(s, 9, 12, 3);
-  s.reader.hitJustFound = true;
+  s.reader.search.hitJustFound = true;
   s.backend.key(c.key);
   readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.keyOutcome, c.expectedOutcome);
-  EXPECT_EQ(s.reader.currentPage, kShown);
-  EXPECT_EQ(s.reader.keyText, c.key);
+  EXPECT_EQ(static_cast<int>(s.reader.key.keyOutcome), c.expectedOutcome);
+  EXPECT_EQ(s.reader.nav.currentPage, kShown);
+  EXPECT_EQ(s.reader.key.keyText, c.key);
   // Any command clears the find-next message; a key that is none leaves it.
-  EXPECT_EQ(s.reader.hitJustFound, c.expectedOutcome == 0);
+  EXPECT_EQ(s.reader.search.hitJustFound, c.expectedOutcome == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NonCommands,
@@ -133,25 +133,25 @@ TEST(CommandKeys, SetsKindAndCodeOfTheKey) {
   showTextPage(s, 9, 12, 3);
   s.backend.key(extendedKey(scan::kPgDn));
   readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.keyKind, 2);
-  EXPECT_EQ(s.reader.keyCode, scan::kPgDn);
+  EXPECT_EQ(s.reader.key.keyKind, 2);
+  EXPECT_EQ(s.reader.key.keyCode, scan::kPgDn);
 
   s.backend.key(ordinaryKey('q'));
   readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.keyKind, 1);
-  EXPECT_EQ(s.reader.keyCode, 'q');
+  EXPECT_EQ(s.reader.key.keyKind, 1);
+  EXPECT_EQ(s.reader.key.keyCode, 'q');
 }
 
 TEST(CommandKeys, EnterOnAPageWithoutTargetWaitsForTheNextKey) {
   for (const char* type : {"T", "S"}) {
     Scenario s;
     showTextPage(s, 9, 12, 3);
-    s.reader.pageType = type;
-    s.reader.pageTarget = "NOTES.DOC";
+    s.reader.page.pageType = type;
+    s.reader.page.pageTarget = "NOTES.DOC";
     s.backend.key(ordinaryKey(ascii::kEnter)).key(extendedKey(scan::kF1));
     readCommandKey(s.reader);
-    EXPECT_EQ(s.reader.keyCode, scan::kF1) << type;
-    EXPECT_EQ(s.reader.currentPage, 9) << type;
+    EXPECT_EQ(s.reader.key.keyCode, scan::kF1) << type;
+    EXPECT_EQ(s.reader.nav.currentPage, 9) << type;
     EXPECT_TRUE(s.backend.scriptDone());
   }
 }

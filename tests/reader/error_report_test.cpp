@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
 #include "reader/startup.h"
 #include "support/scenario.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bookwriter/book_writer.h"
-#include "console/error.h"
+#include "base/error.h"
+#include "bookfile/book_writer.h"
 #include "support/book_fixture.h"
 #include "support/test_helpers.h"
 
@@ -61,7 +61,7 @@ TEST(OpeningScreen, TitlePageIsDrawnAndAKeyEndsThePause) {
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 3);
   EXPECT_EQ(s.console.waitKey(), "n") << "the key that ended the pause was used up";
   EXPECT_FALSE(s.console.isOpen(2));
-  EXPECT_EQ(s.reader.lineSourceFile, 1);
+  EXPECT_EQ(s.reader.files.lineSourceFile, 1);
 }
 
 TEST(OpeningScreen, TitleFileFailuresOtherThanAbsenceEndTheProgram) {
@@ -94,7 +94,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
     s.console.setColour(15, 1, 1);
     s.console.printText("before");
     openBook(s.reader);
-    EXPECT_EQ(s.reader.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
+    EXPECT_EQ(s.reader.nav.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
     EXPECT_TRUE(s.console.isOpen(1));
     EXPECT_EQ(s.picture(), repeat("\n", 25));
     EXPECT_EQ(s.colours(1, 1, 2), "0707");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/keys.h"
-#include "reader/program_end.h"
+#include "state/program_end.h"
 #include "support/book_fixture.h"
 #include "support/scenario.h"
 
@@ -91,7 +91,7 @@ TEST(TextPage, MovesDrawOnlyWhenThePageChanges) {
   runUntilScriptEnds(s);
   EXPECT_EQ(draws(s), 3);
   EXPECT_EQ(alerts(s), 0);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("contents"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("contents"));
   EXPECT_EQ(s.text(1), "CONTENTS");
 }
 
@@ -102,7 +102,7 @@ TEST(TextPage, KeysTypedWhileThePageIsDrawnAreLost) {
   s.backend.typeAhead(ordinaryKey(' '));
   s.backend.key(ordinaryKey('x'));
   runUntilScriptEnds(s);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("contents"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("contents"));
   EXPECT_EQ(alerts(s), 1);
 }
 
@@ -123,7 +123,7 @@ TEST_P(MenuPage, LettersChooseEntriesAndCommandsStayCommands) {
   loadBook(s, book, "menu");
   s.backend.key(c.key);
   runUntilScriptEnds(s);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber(c.expectedLabel));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber(c.expectedLabel));
   EXPECT_EQ(alerts(s), c.expectedAlerts);
   EXPECT_EQ(draws(s), c.expectedDraws);
   if (c.expectedAlerts == 1) {
@@ -176,7 +176,7 @@ TEST_P(RecipeTargets, OtherTargetsDrawThePageAgain) {
   runUntilScriptEnds(s);
   EXPECT_EQ(draws(s), 2);
   EXPECT_EQ(alerts(s), 1);  // still in the text-page key loop
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("stew"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("stew"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, RecipeTargets,
@@ -206,7 +206,7 @@ TEST(PrintKey, EscAtThePrinterNoticeGoesBackToTheKeyWait) {
   s.backend.key(ordinaryKey('*')).key(ordinaryKey(ascii::kEsc)).key(ordinaryKey('a'));
   runUntilScriptEnds(s);
   EXPECT_TRUE(s.backend.printJobs().empty());
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("soup"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("soup"));
   EXPECT_EQ(alerts(s), 0);
 }
 
@@ -249,21 +249,21 @@ TEST(Search, EnterOnTheIndexFindsAHitAndPlusGoesToTheNext) {
   loadBook(s, book, "index");
   s.backend.key(ordinaryKey(ascii::kEnter)).key(ordinaryKey('r')).keys("ONION\r");
   runUntilScriptEnds(s);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("soup"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("soup"));
   EXPECT_EQ(s.text(1), "SOUP WITH ONION");
-  EXPECT_TRUE(s.reader.searchHasHit);
+  EXPECT_TRUE(s.reader.search.searchHasHit);
 
   // Find next keeps the find-next state; any other command clears it.
-  s.reader.hitJustFound = true;
+  s.reader.search.hitJustFound = true;
   s.backend.key(ordinaryKey('+'));
   runUntilScriptEnds(s);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("stew"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("stew"));
   EXPECT_EQ(s.text(1), "STEW WITH ONION");
-  EXPECT_TRUE(s.reader.hitJustFound);
+  EXPECT_TRUE(s.reader.search.hitJustFound);
   s.backend.key(extendedKey(scan::kPgUp));
   runUntilScriptEnds(s);
-  EXPECT_FALSE(s.reader.hitJustFound);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("bread"));
+  EXPECT_FALSE(s.reader.search.hitJustFound);
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("bread"));
 }
 
 TEST(Search, LeftAtItsFirstPromptWithEscGoesToTheContentsPage) {
@@ -272,7 +272,7 @@ TEST(Search, LeftAtItsFirstPromptWithEscGoesToTheContentsPage) {
   loadBook(s, book, "index");
   s.backend.key(ordinaryKey(ascii::kEnter)).key(ordinaryKey(ascii::kEsc));
   runUntilScriptEnds(s);
-  EXPECT_EQ(s.reader.currentPage, book.pageNumber("contents"));
+  EXPECT_EQ(s.reader.nav.currentPage, book.pageNumber("contents"));
   EXPECT_EQ(s.text(1), "CONTENTS");
 }
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "console/error.h"
+#include "base/error.h"
+#include "base/numbers.h"
 #include "console/keys.h"
-#include "console/numbers.h"
 #include "reader/startup.h"
 #include "support/book_fixture.h"
 #include "support/scenario.h"

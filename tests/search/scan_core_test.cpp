@@ -7,7 +7,7 @@
 #include <random>
 
 #include "literal_scan.h"
-#include "raw_book.h"
+#include "support/raw_book.h"
 
 namespace larder {
 namespace {
@@ -28,7 +28,7 @@ RawPage page(char type, std::vector<std::string> lines, std::string name = "PAGE
 
 std::vector<int> hits(const std::vector<std::uint8_t>& bytes, std::string_view text,
                       std::string types = "IT") {
-  BookBytes file(bytes);
+  MemoryFile file(bytes);
   return findHitPages(file, buildTermTable(text), std::move(types));
 }
 
@@ -177,7 +177,7 @@ class CutShortFile : public InputFile {
   }
 
  private:
-  BookBytes bytes_;
+  MemoryFile bytes_;
   std::int64_t claimed_;
 };
 
@@ -195,7 +195,7 @@ TEST(ScanCore, RecordsAFileNoLongerHasReadAsZeros) {
     SCOPED_TRACE("blocks of " + std::to_string(block));
     for (std::string_view text : {"SAFFRON", "PLAIN", "EGG,PLAIN"}) {
       CutShortFile cut(bytes, claimed);
-      BookBytes whole(padded);
+      MemoryFile whole(padded);
       auto allHits = [&](InputFile& file) {
         PageScan scan = beginScan(file, 2, buildTermTable(text), "IT", block);
         std::vector<int> found;
@@ -290,7 +290,7 @@ std::vector<std::uint8_t> randomBook(const BookShape& shape, std::mt19937& rng) 
 ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
                      const std::vector<SearchTerm>& terms, const std::string& types,
                      int blockRecords) {
-  BookBytes file(bytes);
+  MemoryFile file(bytes);
   PageScan scan = beginScan(file, start, terms, types, blockRecords);
   ScanOutcome out{false, hitPage, start, -1};
   if (!hasPages(scan)) return out;
@@ -500,7 +500,7 @@ TEST(ScanCore, ATermFoundNowhereFurtherOnEndsTheScanAtOnce) {
     std::vector<SearchTerm> terms = buildTermTable(c.text);
     ScanOutcome want = literalScan(bytes, c.start, 0, terms, "IT");
     ASSERT_FALSE(want.hit);
-    BookBytes file(bytes);
+    MemoryFile file(bytes);
     PageScan scan = beginScan(file, c.start, terms, "IT");
     int steps = 0;
     ScanStep step;

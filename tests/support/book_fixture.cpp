@@ -10,8 +10,8 @@ void writeBook(Scenario& s, const bookwriter::BookBuilder& book,
 void loadBook(Scenario& s, const bookwriter::BookBuilder& book, std::string_view currentLabel) {
   writeBook(s, book);
   s.console.openRecords(1, "ISSUE");
-  s.reader.contentsPage = book.contentsPageNumber();
-  if (!currentLabel.empty()) s.reader.currentPage = book.pageNumber(currentLabel);
+  s.reader.nav.contentsPage = book.contentsPageNumber();
+  if (!currentLabel.empty()) s.reader.nav.currentPage = book.pageNumber(currentLabel);
 }
 
 }  // namespace larder::testing

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "bookwriter/book_writer.h"
+#include "bookfile/book_writer.h"
 #include "support/scenario.h"
 
 namespace larder::testing {

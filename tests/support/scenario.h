@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
-#include "reader/reader_state.h"
+#include "headless/headless_backend.h"
+#include "state/reader_state.h"
 
 namespace larder::testing {
 

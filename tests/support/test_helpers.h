@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/error.h"
+#include "base/error.h"
 #include "console/screen.h"
 
 namespace larder::testing {

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/error.h"
 #include "console/console.h"
-#include "console/error.h"
-#include "console/terminal/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

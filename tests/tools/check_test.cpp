@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bookwriter/book_writer.h"
+#include "bookfile/book_writer.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -123,18 +123,22 @@ TEST(BookCheck, AMessageOfEightyOneCharactersAndItsMarksIsFine) {
 }
 
 TEST(BookCheck, FindsARecordThatBeginsWithHInsideAPage) {
-  // Made with the book writer as it is, which does not keep H off record
-  // starts: the line runs into record 3 at a capital H.
-  bw::BookBuilder book;
-  book.title("H INSIDE").contents("first");
-  bw::Page& first = book.page("first").type("T").name("FIRST");
+  // Laid out by hand (the book writer keeps H off record starts): the line
+  // runs into record 3 at a capital H.
+  bw::Page first;
+  first.type("T").name("FIRST");
   // Header, line end, kind byte, "Hi" and the visible end before the dots.
   std::size_t used = bw::headerLine(first.header).size() + 1 + 1 + 2 + 1;
-  first.line(
-      bw::BodyText().text("Hi").end().text(std::string(bw::kRecordBytes - used, '.') + "Hot soup"));
-  book.page("second").type("T").name("SECOND");
+  first.line(bw::BodyText().text("Hi").end().text(std::string(larder::kRecordLength - used, '.') +
+                                                  "Hot soup"));
+  bw::Page second;
+  second.type("T").name("SECOND");
+  bw::RecordFile file;
+  file.put(1, 0, bw::issueRecord({"H INSIDE", 0, 2}));
+  long records = file.putStream(2, bw::pageStream(bw::pageLines(first, {})));
+  file.putStream(2 + records, bw::pageStream(bw::pageLines(second, {})));
   TempDir work;
-  bw::writeBook(work.path(), book);
+  bw::writeFile(work.path(), "ISSUE", file.bytes());
 
   ToolRun run = runTool({"check", work.path().string()});
   EXPECT_EQ(run.status, 1);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "book/page_render.h"
+#include "page/page_render.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -52,10 +52,10 @@ TEST(BookLayout, AnHOnARecordStartMovesWithoutChangingThePageOrTheSearch) {
     Scenario s;
     s.dir.write("ISSUE", work.read("book/ISSUE"));
     s.console.openRecords(1, "ISSUE");
-    s.reader.currentPage = 2;
+    s.reader.nav.currentPage = 2;
     showPage(s.reader);
     EXPECT_EQ(s.text(1) + "|" + s.text(2), c.row1 + "|");
-    EXPECT_EQ(s.reader.menuPage, 2);
+    EXPECT_EQ(s.reader.page.menuPage, 2);
 
     ToolRun search = runTool({"search", (work.path() / "book").string(), "hot soup,SOUP"});
     std::string expected = c.what == std::string("the trailer's kind byte") ? "" : "    2  SOUP\n";

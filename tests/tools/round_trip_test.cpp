@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "book/page_render.h"
-#include "bookwriter/book_writer.h"
+#include "bookfile/book_writer.h"
+#include "page/page_render.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -86,7 +86,7 @@ std::vector<std::string> pagePictures(const std::filesystem::path& dir,
   s.console.openRecords(1, "ISSUE");
   std::vector<std::string> pictures;
   for (int page : pages) {
-    s.reader.currentPage = page;
+    s.reader.nav.currentPage = page;
     showPage(s.reader);
     pictures.push_back(s.picture() + s.colours(1) + s.colours(23));
   }
@@ -129,12 +129,12 @@ TEST(BookRoundTrip, WhatTheSourceCannotCarryStillDrawsTheSame) {
   header.name = "FIRST";
   bw::Bytes page = bw::headerLine(header);
   page += '\0';
-  bw::Bytes line = "T" + bw::Bytes(bw::kRecordBytes - page.size() - 1, '-') + "HOT";
+  bw::Bytes line = "T" + bw::Bytes(larder::kRecordLength - page.size() - 1, '-') + "HOT";
   file.putStream(2,
                  bw::pageStream({page.substr(0, page.size() - 1), line, "E   0    0    4    0"}));
   header.name = "SECOND";
   bw::Bytes second = bw::headerLine(header) + '\0' + "Tno trailer follows ";
-  second.resize(bw::kRecordBytes, '.');
+  second.resize(larder::kRecordLength, '.');
   file.put(4, 0, second);
   TempDir work;
   std::filesystem::create_directory(work.path() / "first");

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <sstream>
 
-#include "book/book_format.h"
-#include "search/search_dialog.h"
+#include "bookfile/page_reader.h"
+#include "searchdialog/search_dialog.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -20,16 +20,16 @@ std::vector<int> readerHits(const std::filesystem::path& book, const std::string
   Scenario s;
   for (const auto& [name, bytes] : folderFiles(book)) s.dir.write(name, bytes);
   s.console.openRecords(1, "ISSUE");
-  s.reader.contentsPage = readIssueRecord(s.console.readRecord(1, 1)).contentsPage;
+  s.reader.nav.contentsPage = readIssueRecord(s.console.readRecord(1, 1)).contentsPage;
   s.backend.keys(std::string(recipesOnly ? "r" : "e") + text + "\r");
   s.backend.advance(std::chrono::seconds(6));  // the pause after "No Matches Found"
   std::vector<int> hits;
   if (!startSearch(s.reader)) return hits;
-  hits.push_back(s.reader.hitPage);
+  hits.push_back(s.reader.search.hitPage);
   for (;;) {
     continueSearch(s.reader);
-    if (!s.reader.searchHasHit) return hits;
-    hits.push_back(s.reader.hitPage);
+    if (!s.reader.search.searchHasHit) return hits;
+    hits.push_back(s.reader.search.hitPage);
   }
 }
 

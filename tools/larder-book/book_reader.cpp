@@ -2,67 +2,51 @@
 
 #include <iostream>
 
-#include "book/book_format.h"
-#include "console/error.h"
-#include "console/numbers.h"
+#include "base/error.h"
 
 namespace larder::booktool {
 
 namespace {
 
-constexpr int kBookFile = 1;
-constexpr int kTitleFile = 2;
-
-bool isBodyLine(const std::string& line) {
-  return !line.empty() && (line[0] == 'T' || line[0] == 'C');
+long recordsIn(std::int64_t length) {
+  return static_cast<long>((length + kRecordLength - 1) / kRecordLength);
 }
 
-ReadPage readPageLines(Reader& reader, int file, long first) {
+ReadPage readPageLines(RecordSource& source, long first) {
+  StoredPage stored = readStoredPage(source, first);
   ReadPage page;
   page.number = first;
-  reader.lineSourceFile = file;
-  beginPage(reader, file, first);
-  page.lines.push_back(readLine(reader));
-  for (;;) {
-    std::string line = readLine(reader);
-    bool body = isBodyLine(line);
-    page.lines.push_back(std::move(line));
-    if (!body) break;
-  }
-  page.trailerRecord = reader.lineReader.nextRecord - 1;
-  page.trailerEnd = reader.lineReader.readPosition;
+  page.lines.push_back(std::move(stored.headerLine));
+  for (std::string& line : stored.bodyLines) page.lines.push_back(std::move(line));
+  page.lines.push_back(std::move(stored.trailerLine));
+  page.trailerRecord = stored.trailerRecord;
+  page.trailerEnd = stored.trailerEnd;
   page.lastRecord = page.trailerRecord;
-  const Record& last = reader.lineReader.recordText;
-  page.after.assign(last.begin() + page.trailerEnd, last.end());
+  page.after.assign(stored.lastRecordText.begin() + page.trailerEnd, stored.lastRecordText.end());
   return page;
 }
 
 }  // namespace
 
-BookFolder::BookFolder(const std::filesystem::path& d)
-    : dir(d), backend(d), console(backend), reader(console) {}
-
 ReadBook readBook(BookFolder& folder) {
-  Console& console = folder.console;
-  Reader& reader = folder.reader;
   ReadBook book;
-  console.closeAll();
-  console.openRecords(kBookFile, "ISSUE");
-  book.fileLength = console.fileLength(kBookFile);
-  book.recordCount = static_cast<long>((book.fileLength + kRecordLength - 1) / kRecordLength);
-  book.issue = console.readRecord(kBookFile, 1);
+  std::unique_ptr<InputFile> issueFile = folder.files.openInput(kBookFileName);
+  FileRecords records(*issueFile);
+  book.fileLength = issueFile->length();
+  book.recordCount = recordsIn(book.fileLength);
+  book.issue = records.readRecord(kIssueRecord);
 
-  auto beginsWithH = [&](long r) { return console.readRecord(kBookFile, r)[0] == 'H'; };
-  long record = 2;
+  auto beginsWithH = [&](long r) { return records.readRecord(r)[0] == kHeaderKind; };
+  long record = kFirstPage;
   while (record <= book.recordCount) {
-    ReadPage page = readPageLines(reader, kBookFile, record);
+    ReadPage page = readPageLines(records, record);
     page.pastEnd = page.trailerRecord > book.recordCount;
     for (long r = record + 1; r <= std::min(page.trailerRecord, book.recordCount); ++r)
       if (beginsWithH(r)) page.innerHRecords.push_back(r);
     // The records up to the next page start belong to this page.
     long next = page.trailerRecord + 1;
     while (next <= book.recordCount && !beginsWithH(next)) {
-      Record r = console.readRecord(kBookFile, next);
+      Record r = records.readRecord(next);
       page.after.append(r.begin(), r.end());
       ++next;
     }
@@ -71,33 +55,29 @@ ReadBook readBook(BookFolder& folder) {
     book.pages.push_back(std::move(page));
     record = next;
   }
-  console.closeFile(kBookFile);
 
-  if (console.fileExists("LOGO.2")) {
-    console.openRecords(kTitleFile, "LOGO.2");
-    long titleRecords =
-        static_cast<long>((console.fileLength(kTitleFile) + kRecordLength - 1) / kRecordLength);
-    ReadPage logo = readPageLines(reader, kTitleFile, 1);
+  if (folder.files.exists(kTitleFileName)) {
+    std::unique_ptr<InputFile> titleFile = folder.files.openInput(kTitleFileName);
+    FileRecords title(*titleFile);
+    long titleRecords = recordsIn(titleFile->length());
+    ReadPage logo = readPageLines(title, kTitlePage);
     logo.pastEnd = logo.trailerRecord > titleRecords;
     for (long r = logo.trailerRecord + 1; r <= titleRecords; ++r) {
-      Record rec = console.readRecord(kTitleFile, r);
+      Record rec = title.readRecord(r);
       logo.after.append(rec.begin(), rec.end());
     }
     if (logo.pastEnd) logo.after.clear();
     logo.lastRecord = std::max(titleRecords, logo.trailerRecord);
     book.logo = std::move(logo);
-    console.closeFile(kTitleFile);
   }
-  reader.lineSourceFile = kBookFile;
   return book;
 }
 
-PageFacts pageFacts(Reader& reader, const ReadPage& page) {
+PageFacts pageFacts(const ReadPage& page) {
   PageFacts facts;
-  std::string_view trailer = page.trailer();
-  if (!trailer.empty()) trailer.remove_prefix(1);  // the kind byte
+  std::string_view trailer = trailerText(page.trailer());
   try {
-    facts.header = splitHeader(page.header(), reader.fieldSeparator);
+    facts.header = splitHeader(page.header());
   } catch (const BasicError& e) {
     facts.headerError = e.number;
   }
@@ -106,14 +86,9 @@ PageFacts pageFacts(Reader& reader, const ReadPage& page) {
   } catch (const BasicError& e) {
     facts.linksError = e.number;
   }
-  if (facts.type() == "S") {
+  if (facts.type() == kMenuPageType) {
     try {
-      readChoices(reader, trailer);
-      ChoiceTable table;
-      table.choiceKeys = reader.choiceKeys;
-      int count = parseNumber(trailer.size() >= 20 ? trailer.substr(19, 4) : std::string_view());
-      table.choicePages.assign(reader.choicePages.begin(), reader.choicePages.begin() + count);
-      facts.choices = std::move(table);
+      facts.choices = readChoiceTable(trailer);
     } catch (const BasicError& e) {
       facts.choicesError = e.number;
     }
@@ -131,8 +106,8 @@ std::optional<ReadBook> readBookForCommand(BookFolder& folder) {
   try {
     return readBook(folder);
   } catch (const BasicError& e) {
-    std::cerr << (folder.dir / "ISSUE").string() << ": cannot be read: " << errorText(e.number)
-              << "\n";
+    std::cerr << (folder.dir / kBookFileName).string()
+              << ": cannot be read: " << errorText(e.number) << "\n";
     return std::nullopt;
   }
 }

@@ -1,21 +1,19 @@
 #pragma once
 // Reads an existing book (a folder with ISSUE, maybe LOGO.2) the way the
-// reader does: each page's lines through the reader's own line reader, from
-// record 2 on. A page runs from its first record to its trailer; the records
-// that follow it up to the next record beginning with "H" belong to it too
-// (the search sees them as part of its text, the reader never reads them).
+// reader does: each page's lines through the book library's line reader,
+// from record 2 on. A page runs from its first record to its trailer; the
+// records that follow it up to the next record beginning with "H" belong to
+// it too (the search sees them as part of its text, the reader never reads
+// them).
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "book/book_format.h"
-#include "console/console.h"
-#include "console/headless/headless_backend.h"
-#include "reader/reader_state.h"
+#include "base/posix_files.h"
+#include "bookfile/page_reader.h"
 
 namespace larder::booktool {
 
@@ -33,14 +31,12 @@ struct ReadPage {
   const std::string& trailer() const { return lines.back(); }
 };
 
-// A console over the book's folder with no terminal, and the reader state
-// that the line reader works in.
+// The files of a book's folder, reached by DOS names as the reader reaches
+// them.
 struct BookFolder {
-  explicit BookFolder(const std::filesystem::path& dir);
+  explicit BookFolder(const std::filesystem::path& d) : dir(d), files(d) {}
   std::filesystem::path dir;
-  HeadlessBackend backend;
-  Console console;
-  Reader reader;
+  PosixFileSystem files;
 };
 
 struct ReadBook {
@@ -70,7 +66,7 @@ struct PageFacts {
   std::string name() const { return header ? header->pageName : std::string(); }
   std::string type() const { return header ? header->pageType : std::string(); }
 };
-PageFacts pageFacts(Reader& reader, const ReadPage& page);
+PageFacts pageFacts(const ReadPage& page);
 
 // The index of the page that starts at a record, or -1.
 int pageIndexAt(const ReadBook& book, long record);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bookwriter/book_writer.h"
+#include "bookfile/book_writer.h"
 
 namespace larder::booktool {
 

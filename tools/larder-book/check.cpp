@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include "base/cp437.h"
+#include "base/error.h"
+#include "base/text_lines.h"
 #include "book_reader.h"
-#include "console/cp437.h"
-#include "console/error.h"
+#include "bookfile/body_text.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -24,31 +26,13 @@ std::string errorName(int number) {
   return errorText(number) + " (" + std::to_string(number) + ")";
 }
 
-// The columns a body line's text takes when drawn, up to its visible end.
-long drawnWidth(std::string_view text) {
-  long width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b == 0x1F) break;
-    if (b == 0xFF) {
-      ++i;
-    } else if (b == 0x7F) {
-      if (i + 2 < text.size()) width += static_cast<unsigned char>(text[i + 1]);
-      i += 2;
-    } else {
-      ++width;
-    }
-  }
-  return width;
-}
-
 class Checker {
  public:
   explicit Checker(const std::filesystem::path& dir) : dir_(dir), folder_(dir) {}
 
   std::vector<Problem> run() {
-    std::string issueFile = (dir_ / "ISSUE").string();
-    if (!folder_.console.fileExists("ISSUE")) {
+    std::string issueFile = (dir_ / kBookFileName).string();
+    if (!folder_.files.exists(kBookFileName)) {
       add(issueFile, "", "the book file ISSUE is missing");
       return problems_;
     }
@@ -63,7 +47,7 @@ class Checker {
 
     checkIssue(book, issueFile);
     for (const auto& page : book.pages) checkPage(page, issueFile, true);
-    if (book.logo) checkPage(*book.logo, (dir_ / "LOGO.2").string(), false);
+    if (book.logo) checkPage(*book.logo, (dir_ / kTitleFileName).string(), false);
     return problems_;
   }
 
@@ -95,7 +79,7 @@ class Checker {
   }
 
   void checkPage(const ReadPage& page, const std::string& file, bool inBook) {
-    PageFacts facts = pageFacts(folder_.reader, page);
+    PageFacts facts = pageFacts(page);
     std::string where =
         (inBook ? "page " + std::to_string(page.number) : std::string("title page"));
     if (facts.header) where += " " + shown(facts.header->pageName);
@@ -104,15 +88,16 @@ class Checker {
       add(file, where, "the header has fewer than eight field separators");
     } else {
       const PageHeader& h = *facts.header;
-      if (inBook && (h.pageType != "T" && h.pageType != "S" && h.pageType != "I"))
+      if (inBook && (h.pageType != kTextPageType && h.pageType != kMenuPageType &&
+                     h.pageType != kRecipePageType))
         add(file, where, "the page type " + shown(h.pageType) + " is not T, S or I");
       if (int n = visibleLength(h.pageMessage); n > kLongestMessage)
         add(file, where,
             "the message is " + std::to_string(n) + " characters long; at most " +
                 std::to_string(kLongestMessage) + " fit the message line");
-      if (inBook && h.pageType == "I") checkTarget(where, h.pageTarget, file);
+      if (inBook && h.pageType == kRecipePageType) checkTarget(where, h.pageTarget, file);
     }
-    if (inBook && !page.header().starts_with("H"))
+    if (inBook && !page.header().starts_with(kHeaderKind))
       add(file, where, "the page does not begin with \"H\", so the search cannot find it");
 
     auto bodyLines = static_cast<int>(page.lines.size()) - 2;
@@ -142,7 +127,7 @@ class Checker {
       checkLink(file, where, "the next page", facts.links->nextPage);
       checkLink(file, where, "the menu page", facts.links->menuPage);
     }
-    if (facts.type() == "S") checkChoices(page, facts, file, where);
+    if (facts.type() == kMenuPageType) checkChoices(page, facts, file, where);
   }
 
   void checkChoices(const ReadPage& page, const PageFacts& facts, const std::string& file,
@@ -154,12 +139,12 @@ class Checker {
     const ChoiceTable& table = *facts.choices;
     std::size_t count = table.choicePages.size();
     std::size_t trailerLength = page.trailer().empty() ? 0 : page.trailer().size() - 1;
-    if (table.choiceKeys.size() < count || trailerLength != 23 + 6 * count)
+    if (table.choiceKeys.size() < count || trailerLength != choiceTrailerLength(count))
       add(file, where,
           "the choice count " + std::to_string(count) +
               " disagrees with the trailer, which holds " + std::to_string(trailerLength) +
               " bytes after its kind byte where " + std::to_string(count) + " choices take " +
-              std::to_string(23 + 6 * count));
+              std::to_string(choiceTrailerLength(count)));
     std::set<char> seen;
     for (std::size_t i = 0; i < table.choiceKeys.size(); ++i) {
       char key = table.choiceKeys[i];
@@ -186,26 +171,23 @@ class Checker {
                 " is written in small letters; Enter opens only names with \".DOC\"");
       return;
     }
-    Console& console = folder_.console;
     std::string docFile = (dir_ / cp437TextToUtf8(target)).string();
     try {
-      if (!console.fileExists(target)) {
+      if (!folder_.files.exists(target)) {
         add(docFile, where, "the document " + shown(target) + " is missing");
         return;
       }
-      console.openLinesIn(3, target);
+      std::unique_ptr<InputFile> file = folder_.files.openInput(target);
+      std::string bytes(static_cast<std::size_t>(file->length()), '\0');
+      bytes.resize(
+          file->readAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
       int lines = 0;
-      while (!console.endOfFile(3)) {
-        console.readLine(3);
-        ++lines;
-      }
-      console.closeFile(3);
+      for (std::size_t pos = 0; !atTextEnd(bytes, pos); ++lines) nextTextLine(bytes, pos);
       if (lines > kMostDocumentLines)
         add(docFile, where,
             "the document has " + std::to_string(lines) + " lines; the viewer holds " +
                 std::to_string(kMostDocumentLines));
     } catch (const BasicError& e) {
-      console.closeAll();
       add(docFile, where, "the document cannot be read: " + errorName(e.number));
     }
   }

@@ -33,8 +33,8 @@ int runBuild(const Args& args) {
     std::cerr << outDir.string() << ": cannot be made: " << ec.message() << "\n";
     return 1;
   }
-  writeWholeFile(outDir / "ISSUE", built.issue);
-  if (!built.logo.empty()) writeWholeFile(outDir / "LOGO.2", built.logo);
+  writeWholeFile(outDir / kBookFileName, built.issue);
+  if (!built.logo.empty()) writeWholeFile(outDir / kTitleFileName, built.logo);
   for (const auto& [name, bytes] : built.documents) writeWholeFile(outDir / name, bytes);
 
   auto problems = checkBook(outDir);

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "base/error.h"
 #include "commands.h"
-#include "console/error.h"
 #include "dump.h"
 #include "file_io.h"
 #include "source_writer.h"
@@ -31,7 +31,7 @@ int runDump(const Args& args) {
   std::string text =
       writeBookSource(dumpBook(folder, book, notes), "Source of the book in " + dir[0]);
   for (const auto& note : notes)
-    std::cerr << (folder.dir / "ISSUE").string() << ": " << note << "\n";
+    std::cerr << (folder.dir / kBookFileName).string() << ": " << note << "\n";
   if (outFile.empty()) {
     std::cout << text;
   } else {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/cp437.h"
+#include "base/error.h"
 #include "book_reader.h"
 #include "commands.h"
-#include "console/cp437.h"
-#include "console/error.h"
 
 namespace larder::booktool {
 
@@ -19,7 +19,7 @@ int runPages(const Args& args) {
   ReadBook& book = *read;
   bool problems = false;
   for (const auto& page : book.pages) {
-    PageFacts facts = pageFacts(folder.reader, page);
+    PageFacts facts = pageFacts(page);
     std::string links;
     if (facts.links) {
       links = "prev " + std::to_string(facts.links->previousPage) + "  next " +

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "book/book_format.h"
+#include "base/cp437.h"
+#include "base/error.h"
 #include "book_reader.h"
+#include "bookfile/page_reader.h"
 #include "commands.h"
-#include "console/cp437.h"
-#include "console/error.h"
 #include "search/scan_core.h"
 #include "search/term_table.h"
 
@@ -47,22 +47,22 @@ int runSearch(const Args& args) {
   }
 
   BookFolder folder(rest[0]);
-  std::string issueFile = (folder.dir / "ISSUE").string();
+  std::string issueFile = (folder.dir / kBookFileName).string();
   try {
-    std::unique_ptr<InputFile> file = folder.backend.files().openInput("ISSUE");
+    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
     std::vector<int> hits = findHitPages(*file, terms, recipesOnly ? "I" : "IT");
 
-    folder.console.openRecords(1, "ISSUE");
+    FileRecords records(*file);
     for (int page : hits) {
-      beginPage(folder.reader, 1, page);
+      LineReader lines;
+      beginPage(lines, records, page);
       std::string name = "(header cannot be split)";
       try {
-        name = cp437TextToUtf8(splitHeader(readLine(folder.reader)).pageName);
+        name = cp437TextToUtf8(splitHeader(readLine(lines, records)).pageName);
       } catch (const BasicError&) {
       }
       std::printf("%5d  %s\n", page, name.c_str());
     }
-    folder.console.closeAll();
   } catch (const BasicError& e) {
     std::cerr << issueFile << ": cannot be read: " << errorText(e.number) << "\n";
     return 1;

@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "console/dos_names.h"
-#include "console/error.h"
-#include "console/numbers.h"
+#include "base/dos_names.h"
+#include "base/error.h"
+#include "base/numbers.h"
 #include "file_io.h"
 #include "layout.h"
 
@@ -52,7 +52,7 @@ class Dumper {
   BookSource run() {
     std::set<std::string> used = {"logo"};
     for (const auto& page : book_.pages) {
-      PageFacts facts = pageFacts(folder_.reader, page);
+      PageFacts facts = pageFacts(page);
       labels_[page.number] = labelFor(facts.name(), used, page.number);
     }
     BookSource source;
@@ -122,10 +122,10 @@ class Dumper {
   PageSource dumpPage(const ReadPage& page, bool inBook, int ordinal) {
     PageSource out;
     out.label = inBook ? labels_.at(page.number) : "logo";
-    PageFacts facts = pageFacts(folder_.reader, page);
+    PageFacts facts = pageFacts(page);
 
     // Header: the fields when they give back the stored line.
-    if (facts.header && page.header().starts_with("H")) {
+    if (facts.header && page.header().starts_with(kHeaderKind)) {
       const PageHeader& h = *facts.header;
       out.header.name = h.pageName;
       out.header.field2 = h.field2;
@@ -190,7 +190,7 @@ class Dumper {
   void dumpDocuments(BookSource& source) {
     std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
-      if (page.rawHeader || page.header.type != "I" ||
+      if (page.rawHeader || page.header.type != kRecipePageType ||
           page.header.target.find(".DOC") == std::string::npos)
         continue;
       try {

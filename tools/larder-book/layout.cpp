@@ -3,22 +3,19 @@
 #include <map>
 #include <stdexcept>
 
-#include "bookwriter/book_writer.h"
-#include "bookwriter/record_starts.h"
+#include "bookfile/book_writer.h"
+#include "bookfile/record_starts.h"
 
 namespace larder::booktool {
 
 namespace {
-
-constexpr std::size_t kRecord = bookwriter::kRecordBytes;
-constexpr int kMaxRecord = 32767;
 
 std::string joinStream(const std::vector<std::string>& lines, const std::string& after) {
   return bookwriter::pageStream(lines) + after;
 }
 
 void padToRecords(std::string& s) {
-  s.resize(static_cast<std::size_t>(bookwriter::recordsFor(s.size())) * kRecord, '\0');
+  s.resize(static_cast<std::size_t>(bookwriter::recordsFor(s.size())) * kRecordLength, '\0');
 }
 
 }  // namespace
@@ -32,7 +29,7 @@ std::string trailerLine(char kind, int serial, const ResolvedLinks& links, bool 
                         const std::vector<std::string>& keys) {
   bookwriter::TrailerNumbers numbers;
   numbers.kind = kind;
-  numbers.number = serial;
+  numbers.serial = serial;
   numbers.previousPage = links.previous;
   numbers.nextPage = links.next;
   numbers.menuPage = links.menu;
@@ -56,7 +53,7 @@ std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& 
     std::vector<std::string> keys;
     for (const auto& choice : page.choices) keys.push_back(choice.key);
     lines.push_back(trailerLine(page.trailerKind, page.serial.value_or(serial), links,
-                                page.choiceTable || page.header.type == "S", keys));
+                                page.choiceTable || page.header.type == kMenuPageType, keys));
   }
   return lines;
 }
@@ -64,30 +61,7 @@ std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& 
 BuiltBook layOutBook(const BookSource& book) {
   BuiltBook built;
 
-  // Record counts do not depend on the numbers in the trailers (every number
-  // has a fixed width), so a first pass with all links at 0 places the pages.
   std::map<std::string, int> numberOf;
-  std::vector<std::vector<std::string>> laidOut;
-  int record = 2;
-  for (std::size_t i = 0; i < book.pages.size(); ++i) {
-    const PageSource& page = book.pages[i];
-    ResolvedLinks zeros;
-    zeros.choices.assign(page.choices.size(), 0);
-    auto lines = pageLines(page, zeros, 0);
-    try {
-      bookwriter::keepHOffRecordStarts(lines, page.after);
-    } catch (const std::invalid_argument& e) {
-      throw LayoutError("page " + page.label + ": " + e.what());
-    }
-    std::string stream = joinStream(lines, page.after);
-    padToRecords(stream);
-    numberOf[page.label] = record;
-    record += static_cast<int>(stream.size() / kRecord);
-    if (record - 1 > kMaxRecord)
-      throw LayoutError("page " + page.label + ": the book grows past record 32767");
-    laidOut.push_back(std::move(lines));
-  }
-
   auto resolve = [&](const PageLink& link, const PageSource& page, const char* what) {
     switch (link.kind) {
       case PageLink::Kind::kNone:
@@ -113,6 +87,27 @@ BuiltBook layOutBook(const BookSource& book) {
     return links;
   };
 
+  bookwriter::LaidOutPages pages;
+  try {
+    pages = bookwriter::layOutPages(
+        book.pages.size(),
+        [&](std::size_t i, const std::vector<long>& starts) {
+          const PageSource& page = book.pages[i];
+          if (starts.empty()) {
+            ResolvedLinks zeros;
+            zeros.choices.assign(page.choices.size(), 0);
+            return pageLines(page, zeros, 0);
+          }
+          if (numberOf.empty())
+            for (std::size_t p = 0; p < book.pages.size(); ++p)
+              numberOf[book.pages[p].label] = static_cast<int>(starts[p]);
+          return pageLines(page, linksOf(page), static_cast<int>(i) + 1);
+        },
+        [&](std::size_t i) { return book.pages[i].after; });
+  } catch (const bookwriter::PageLayoutError& e) {
+    throw LayoutError("page " + book.pages[e.page].label + ": " + e.what());
+  }
+
   std::string issue;
   if (book.rawIssue) {
     issue = *book.rawIssue;
@@ -126,18 +121,7 @@ BuiltBook layOutBook(const BookSource& book) {
       throw LayoutError(std::string("the issue record: ") + e.what());
     }
   }
-
-  for (std::size_t i = 0; i < book.pages.size(); ++i) {
-    const PageSource& page = book.pages[i];
-    // The second pass fills in the numbers; lines keep the first pass's filler.
-    auto lines = pageLines(page, linksOf(page), static_cast<int>(i) + 1);
-    const auto& placed = laidOut[i];
-    for (std::size_t l = 0; l + 1 < lines.size() && l < placed.size(); ++l) lines[l] = placed[l];
-    std::string stream = joinStream(lines, page.after);
-    padToRecords(stream);
-    issue += stream;
-  }
-  built.issue = std::move(issue);
+  built.issue = issue + pages.records;
 
   if (book.logo) {
     auto lines = pageLines(*book.logo, linksOf(*book.logo), 0);

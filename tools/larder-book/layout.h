@@ -3,7 +3,7 @@
 // the pages in order from record 2), LOGO.2 and the documents. Labels become
 // record numbers.
 // Pages never begin a record with "H" except at their start (see
-// bookwriter/record_starts.h).
+// bookfile/record_starts.h).
 
 #include <stdexcept>
 #include <string>

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/cp437.h"
+#include "base/cp437.h"
+#include "bookfile/format.h"
 
 namespace larder::booktool {
 
@@ -17,10 +18,6 @@ constexpr std::array<std::string_view, 16> kColourNames = {
     "lightred", "lightmagenta", "yellow",   "white"};
 
 // Bytes that are codes inside a body line and so are never written as glyphs.
-constexpr std::uint8_t kColourCode = 0xFF;
-constexpr std::uint8_t kRunCode = 0x7F;
-constexpr std::uint8_t kTextEnd = 0x1F;
-
 bool isLineCode(std::uint8_t b) {
   return b == kColourCode || b == kRunCode || b == kTextEnd;
 }
@@ -232,7 +229,8 @@ std::string decodePlainText(std::string_view bytes) {
   for (char c : bytes) {
     auto b = static_cast<std::uint8_t>(c);
     // Controls that editors and terminals treat as layout are written as bytes.
-    if (b == 0 || b == '\t' || b == '\n' || b == '\r' || b == 0x1A || b == 0x1C || b == 0xFF) {
+    if (b == 0 || b == '\t' || b == '\n' || b == '\r' || b == 0x1A || b == kFieldSeparator ||
+        b == kColourCode) {
       appendHex(out, b);
     } else {
       appendGlyph(out, b);

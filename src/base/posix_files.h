@@ -1,0 +1,26 @@
+#pragma once
+// Files of a real folder, reached by DOS names.
+
+#include <filesystem>
+
+#include "base/files.h"
+
+namespace larder {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(std::filesystem::path folder = ".");
+  std::unique_ptr<InputFile> openInput(std::string_view dosName) override;
+  std::unique_ptr<OutputFile> createOutput(std::string_view dosName) override;
+  void remove(std::string_view dosName) override;
+  bool exists(std::string_view dosName) override;
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The DOS error number for a failed system call's errno.
+int errorForErrno(int err, bool writing);
+
+}  // namespace larder

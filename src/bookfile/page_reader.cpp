@@ -1,0 +1,143 @@
+#include "bookfile/page_reader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/error.h"
+#include "base/numbers.h"
+
+namespace larder {
+
+namespace {
+
+// The bytes of a field (counted from 1); the positions past the text's end
+// are left out, which reads as blanks in a number.
+std::string_view positions(std::string_view text, std::size_t from, std::size_t width) {
+  if (from > text.size()) return {};
+  return text.substr(from - 1, width);
+}
+
+int numberAt(std::string_view text, std::size_t from, std::size_t width) {
+  return parseNumber(positions(text, from, width));
+}
+
+int numberAt(std::string_view text, NumberField field) {
+  return numberAt(text, static_cast<std::size_t>(field.position),
+                  static_cast<std::size_t>(field.width));
+}
+
+}  // namespace
+
+Record readRecordFrom(InputFile& file, long record) {
+  if (record < 1) throw BasicError(kBadRecordNumber);
+  Record r{};
+  file.readAt(static_cast<std::int64_t>(record - 1) * kRecordLength, r);
+  return r;
+}
+
+IssueRecord readIssueRecord(const Record& record) {
+  std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
+  IssueRecord issue;
+  issue.title = std::string(positions(bytes, kIssueTitle.position, kIssueTitle.width));
+  issue.contentsPage = numberAt(bytes, kIssueContents);
+  return issue;
+}
+
+PageHeader splitHeader(std::string_view line) {
+  if (!line.empty()) line.remove_prefix(1);  // the kind byte
+  PageHeader header;
+  std::string* fields[kHeaderFields] = {&header.pageName,    &header.field2,    &header.field3,
+                                        &header.pageType,    &header.field5,    &header.field6,
+                                        &header.pageMessage, &header.pageTarget};
+  for (std::string* field : fields) {
+    std::size_t end = line.find(kFieldSeparator);
+    if (end == std::string_view::npos) throw BasicError(kIllegalFunctionCall);
+    *field = std::string(line.substr(0, end));
+    line.remove_prefix(end + 1);
+  }
+  return header;
+}
+
+PageTrailer readTrailer(std::string_view trailerText) {
+  PageTrailer trailer;
+  trailer.previousPage = numberAt(trailerText, kTrailerPrevious);
+  trailer.nextPage = numberAt(trailerText, kTrailerNext);
+  trailer.menuPage = numberAt(trailerText, kTrailerMenu);
+  return trailer;
+}
+
+int trailerSerial(std::string_view trailerText) {
+  return numberAt(trailerText, kTrailerSerial);
+}
+
+ChoiceTable readChoiceTable(std::string_view trailerText) {
+  int count = numberAt(trailerText, kChoiceCount);
+  // A count outside the table is refused before anything is read from it.
+  if (count < 0 || count > kChoiceTableSize) throw BasicError(kSubscriptOutOfRange);
+  auto n = static_cast<std::size_t>(count);
+  ChoiceTable table;
+  table.choiceKeys = std::string(positions(trailerText, kChoiceKeysPosition, n));
+  for (std::size_t i = 0; i < n; ++i) {
+    table.choicePages.push_back(
+        numberAt(trailerText, kChoiceKeysPosition + n + kChoicePageWidth * i, kChoicePageWidth));
+  }
+  return table;
+}
+
+void beginPage(LineReader& lines, RecordSource& source, long firstRecord) {
+  lines.recordText = source.readRecord(firstRecord);
+  lines.nextRecord = firstRecord + 1;
+  lines.readPosition = 0;
+}
+
+std::string readLine(LineReader& lines, RecordSource& source) {
+  std::string line;
+  for (;;) {
+    auto begin = lines.recordText.begin() + lines.readPosition;
+    auto end = std::find(begin, lines.recordText.end(), static_cast<std::uint8_t>(kLineEnd));
+    line.append(begin, end);
+    if (end != lines.recordText.end()) {
+      lines.readPosition = static_cast<int>(end - lines.recordText.begin()) + 1;
+      return line;
+    }
+    // The line goes on in the next record (past the end of the file records
+    // read as zeros, so every line ends).
+    lines.recordText = source.readRecord(lines.nextRecord);
+    ++lines.nextRecord;
+    lines.readPosition = 0;
+  }
+}
+
+StoredPage readStoredPage(RecordSource& source, long firstRecord) {
+  StoredPage page;
+  page.firstRecord = firstRecord;
+  LineReader lines;
+  beginPage(lines, source, firstRecord);
+  page.headerLine = readLine(lines, source);
+  for (;;) {
+    std::string line = readLine(lines, source);
+    if (line.empty() || !isBodyKind(line[0])) {
+      page.trailerLine = std::move(line);
+      break;
+    }
+    page.bodyLines.push_back(std::move(line));
+  }
+  page.trailerRecord = lines.nextRecord - 1;
+  page.trailerEnd = lines.readPosition;
+  page.lastRecordText = lines.recordText;
+  return page;
+}
+
+DecodedPage decodePage(const StoredPage& page) {
+  DecodedPage decoded;
+  decoded.header = splitHeader(page.headerLine);
+  for (const std::string& line : page.bodyLines) {
+    decoded.body.push_back(BodyLine{line[0], line.substr(1)});
+  }
+  std::string_view trailer = trailerText(page.trailerLine);
+  decoded.links = readTrailer(trailer);
+  if (decoded.header.pageType == kMenuPageType) decoded.choices = readChoiceTable(trailer);
+  return decoded;
+}
+
+}  // namespace larder

@@ -1,0 +1,456 @@
+#include "terminal/terminal_backend.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
+
+#include "base/cp437.h"
+#include "terminal/pc_colours.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/tone_player.h"
+
+namespace larder {
+
+namespace {
+
+// A terminal capability as bytes, without the padding marks ($<5>) that
+// only tputs understands; empty when the terminal lacks it.
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+// The curses screen of the one terminal back end.
+SCREEN* gScreen = nullptr;
+
+int rgbValue(Rgb c) {
+  int v = (c.r << 16) | (c.g << 8) | c.b;
+  // Direct-colour terminals send values below 8 as palette colours; keep
+  // black out of the palette with the least visible change.
+  return v < 8 ? 0x010000 : v;
+}
+
+timespec toTimespec(Clock::duration d) {
+  if (d < Clock::duration::zero()) d = Clock::duration::zero();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(d);
+  auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(d - seconds);
+  return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanos.count())};
+}
+
+// A terminal that says it has 24-bit colour (COLORTERM) under a terminfo
+// entry of 256 colours is driven through the entry's direct-colour
+// variant, where the system has one: xterm-256color becomes xterm-direct.
+std::string directColourType() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");
+  if (colourTerm == nullptr || term == nullptr) return {};
+  if (std::strcmp(colourTerm, "truecolor") != 0 && std::strcmp(colourTerm, "24bit") != 0) return {};
+  std::string type = term;
+  if (type.ends_with("-direct")) return {};
+  for (std::string_view suffix : {"-256color", "-88color", "-16color"}) {
+    if (type.ends_with(suffix)) {
+      type.resize(type.size() - suffix.size());
+      break;
+    }
+  }
+  return type + "-direct";
+}
+
+}  // namespace
+
+bool onTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+TerminalBackend::TerminalBackend() {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  decoder_ = KeyDecoder(utf8_);
+  for (int code = 0; code < 256; ++code) {
+    auto c = static_cast<std::uint8_t>(code);
+    char32_t u = cp437ToUnicode(c);
+    wchar_t glyph = static_cast<wchar_t>(u);
+    // A glyph the locale cannot show in one column falls back to ASCII, so
+    // a row never shifts.
+    if (!utf8_ || u == 0 || wcwidth(glyph) != 1)
+      glyph = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c)));
+    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = L' ';
+    glyphs_[static_cast<std::size_t>(code)] = glyph;
+  }
+  pairs_.fill(-1);
+
+  if (tcgetattr(STDIN_FILENO, &original_) != 0)
+    throw std::runtime_error("standard input is not a terminal");
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for signals");
+  wakeRead_ = wake[0];
+  wakeWrite_ = wake[1];
+
+  // Our handlers go in before curses starts, so curses installs none of its
+  // own; until the leave bytes are known they restore the terminal modes.
+  terminal::setRestoreState(original_, "", -1);
+  terminal::installSignalHandlers(wakeWrite_);
+  std::string direct = directColourType();
+  if (!direct.empty()) gScreen = newterm(direct.c_str(), stdout, stdin);
+  if (gScreen == nullptr) gScreen = newterm(nullptr, stdout, stdin);
+  if (gScreen == nullptr) {
+    terminal::forgetRestoreState();
+    terminal::removeSignalHandlers();
+    close(wakeRead_);
+    close(wakeWrite_);
+    throw std::runtime_error("this terminal type is not known (TERM)");
+  }
+  active_ = true;
+  try {
+    takeOver();
+  } catch (...) {
+    restore();
+    close(wakeRead_);
+    close(wakeWrite_);
+    throw;
+  }
+}
+
+void TerminalBackend::takeOver() {
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Raw bytes with Ctrl-C, Ctrl-Z and Ctrl-\ still signals; no flow control
+  // so Ctrl-S and Ctrl-Q reach the reader, no CR/LF translation.
+  termios mode{};
+  tcgetattr(STDIN_FILENO, &mode);
+  mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  mode.c_lflag |= ISIG;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  def_prog_mode();
+
+  setUpColours();
+  std::string leave = capability("sgr0");
+  if (colourMode_ != ColourMode::kMono) leave += capability("op");
+  leave += capability("cnorm") + capability("rmcup");
+  if (leave.find("\033[?25h") == std::string::npos) leave += "\033[?25h";
+
+  // Nothing but the screen may reach the terminal: stderr goes to /dev/null
+  // until the terminal is given back.
+  savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
+  terminal::setRestoreState(original_, leave, savedStderr_);
+
+  getmaxyx(stdscr, rows_, columns_);
+  erase();
+  checkSize();
+  tones_ = std::make_unique<TonePlayer>();
+}
+
+TerminalBackend::~TerminalBackend() {
+  restore();
+  if (wakeRead_ >= 0) close(wakeRead_);
+  if (wakeWrite_ >= 0) close(wakeWrite_);
+}
+
+void TerminalBackend::restore() {
+  if (!active_) return;
+  active_ = false;
+  tones_.reset();
+  terminal::forgetRestoreState();
+  curs_set(1);
+  endwin();
+  delscreen(gScreen);
+  gScreen = nullptr;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  terminal::removeSignalHandlers();
+  std::fflush(stdout);
+  if (savedStderr_ >= 0) {
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+    savedStderr_ = -1;
+  }
+}
+
+void TerminalBackend::setUpColours() {
+  const char* noColor = std::getenv("NO_COLOR");
+  if ((noColor != nullptr && *noColor != '\0') || !has_colors()) {
+    colourMode_ = ColourMode::kMono;
+    return;
+  }
+  start_color();
+  if (COLORS < 8) {
+    colourMode_ = ColourMode::kMono;
+  } else if (COLORS >= 0x1000000 || tigetflag("RGB") > 0) {
+    colourMode_ = ColourMode::kDirect;
+  } else if (COLORS >= 256) {
+    colourMode_ = ColourMode::kXterm256;
+  } else if (COLORS >= 16) {
+    colourMode_ = ColourMode::kAnsi16;
+  } else {
+    colourMode_ = ColourMode::kAnsi8;
+  }
+}
+
+short TerminalBackend::pairFor(int fg, int bg) {
+  if (colourMode_ == ColourMode::kAnsi8) fg &= 7;
+  short& pair = pairs_[static_cast<std::size_t>(bg * 16 + fg)];
+  if (pair >= 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's own colours
+  int f = 0, b = 0;
+  switch (colourMode_) {
+    case ColourMode::kDirect:
+      f = rgbValue(cgaColour(fg));
+      b = rgbValue(cgaColour(bg));
+      break;
+    case ColourMode::kXterm256:
+      f = nearestXterm256(cgaColour(fg));
+      b = nearestXterm256(cgaColour(bg));
+      break;
+    default:
+      f = pcToAnsi(fg);
+      b = pcToAnsi(bg);
+      break;
+  }
+  if (init_extended_pair(nextPair_, f, b) != OK) return 0;
+  pair = nextPair_++;
+  return pair;
+}
+
+TerminalBackend::Look TerminalBackend::look(std::uint8_t colourByte) {
+  auto& cached = looks_[colourByte];
+  if (cached) return *cached;
+  Look l;
+  if (colourMode_ == ColourMode::kMono) {
+    MonoLook m = monoLook(colourByte);
+    if (m.bold) l.attrs |= A_BOLD;
+    if (m.reverse) l.attrs |= A_REVERSE;
+    if (m.underline) l.attrs |= A_UNDERLINE;
+    if (m.blink) l.attrs |= A_BLINK;
+    if (m.invisible) l.attrs |= A_INVIS;
+  } else {
+    int fg = colourByte & 0x0F;
+    int bg = (colourByte >> 4) & 0x07;
+    l.pair = pairFor(fg, bg);
+    if (colourMode_ == ColourMode::kAnsi8 && (fg & 8)) l.attrs |= A_BOLD;
+    if (colourByte & 0x80) l.attrs |= A_BLINK;
+  }
+  cached = l;
+  return l;
+}
+
+void TerminalBackend::drawCell(int row, int column, Cell cell) {
+  Look l = look(cell.colour);
+  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
+  cchar_t cc;
+  // Invisible text on a monochrome display: the cell keeps its look, blank.
+  if (l.attrs & A_INVIS) {
+    text[0] = L' ';
+    l.attrs &= ~static_cast<unsigned>(A_INVIS);
+  }
+  setcchar(&cc, text, static_cast<attr_t>(l.attrs), l.pair, nullptr);
+  mvwadd_wch(stdscr, row - 1, column - 1, &cc);
+}
+
+void TerminalBackend::present(const Screen& screen) {
+  if (!active_) return;
+  handleEvents();
+  cursorRow_ = screen.cursorRow();
+  cursorColumn_ = screen.cursorColumn();
+  cursorVisible_ = screen.cursorVisible();
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kColumns; ++c) {
+      Cell cell = screen.cell(r, c);
+      Cell& shown = shown_[static_cast<std::size_t>((r - 1) * Screen::kColumns + (c - 1))];
+      if (shownValid_ && shown == cell) continue;
+      shown = cell;
+      if (!tooSmall_) drawCell(r, c, cell);
+    }
+  }
+  shownValid_ = true;
+  if (tooSmall_) return;
+  placeCursorAndUpdate(false);
+}
+
+void TerminalBackend::placeCursorAndUpdate(bool setVisibility) {
+  int wantCursor = cursorVisible_ ? 1 : 0;
+  if (setVisibility || wantCursor != cursorShown_) {
+    curs_set(wantCursor);
+    cursorShown_ = wantCursor;
+  }
+  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::redrawAll() {
+  erase();
+  if (shownValid_)
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kColumns; ++c)
+        drawCell(r, c, shown_[static_cast<std::size_t>((r - 1) * Screen::kColumns + (c - 1))]);
+  placeCursorAndUpdate(true);
+}
+
+void TerminalBackend::showSizeNotice() {
+  erase();
+  curs_set(0);
+  cursorShown_ = 0;
+  char now[64];
+  std::snprintf(now, sizeof now, "(now %d x %d)", columns_, rows_);
+  const std::string notice[] = {"Please make this window", "at least 80 x 25.", now};
+  int top = std::max(0, rows_ / 2 - 1);
+  for (int i = 0; i < 3 && top + i < rows_; ++i) {
+    const std::string& text = notice[i];
+    int width = std::min(static_cast<int>(text.size()), columns_);
+    int left = std::max(0, (columns_ - width) / 2);
+    mvaddnstr(top + i, left, text.c_str(), width);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalBackend::checkSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    columns_ = ws.ws_col;
+    resizeterm(rows_, columns_);
+  }
+  tooSmall_ = rows_ < Screen::kRows || columns_ < Screen::kColumns;
+  if (tooSmall_) {
+    // Keys typed at a screen that cannot be seen are not taken.
+    decoder_.clear();
+    showSizeNotice();
+  } else {
+    redrawAll();
+  }
+}
+
+void TerminalBackend::suspend() {
+  endwin();
+  std::fflush(stdout);
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Here after fg.
+  terminal::installSignalHandlers(wakeWrite_);
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  checkSize();
+}
+
+void TerminalBackend::handleEvents() {
+  char events[64];
+  bool resize = false, suspendNow = false;
+  for (;;) {
+    ssize_t n = read(wakeRead_, events, sizeof events);
+    if (n <= 0) break;
+    for (ssize_t i = 0; i < n; ++i) {
+      auto e = static_cast<terminal::Event>(events[i]);
+      if (e == terminal::Event::kSuspend) suspendNow = true;
+      // A resize, or coming back from being stopped: the terminal may have
+      // changed under us, so the whole screen is drawn again.
+      if (e == terminal::Event::kResize || e == terminal::Event::kContinue) resize = true;
+    }
+  }
+  if (suspendNow) {
+    suspend();
+  } else if (resize) {
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    checkSize();
+  }
+}
+
+void TerminalBackend::readInput() {
+  char bytes[4096];
+  ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), now());
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone: end as on a hang-up.
+    raise(SIGHUP);
+  }
+}
+
+void TerminalBackend::waitFor(std::optional<TimePoint> until, bool keys) {
+  pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  timespec left{};
+  timespec* limit = nullptr;
+  if (until) {
+    left = toTimespec(*until - now());
+    limit = &left;
+  }
+  int n = ppoll(fds, keys ? 2 : 1, limit, nullptr);
+  if (n <= 0) return;
+  if (fds[0].revents) handleEvents();
+  if (keys && fds[1].revents) readInput();
+}
+
+std::optional<Key> TerminalBackend::readKey(std::optional<TimePoint> deadline) {
+  bool looked = false;
+  for (;;) {
+    handleEvents();
+    if (auto key = decoder_.next(now())) {
+      if (!tooSmall_) return key;
+      continue;
+    }
+    std::optional<TimePoint> until = deadline;
+    if (auto waiting = decoder_.waitingUntil())
+      until = until ? std::min(*until, *waiting) : *waiting;
+    if (deadline && now() >= *deadline) {
+      // The time is up: one look at what has arrived, then no key.
+      if (looked) return std::nullopt;
+      looked = true;
+      waitFor(now(), true);
+      continue;
+    }
+    waitFor(until, true);
+  }
+}
+
+void TerminalBackend::discardKeys() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  decoder_.clear();
+}
+
+void TerminalBackend::sleepUntil(TimePoint when) {
+  while (now() < when) waitFor(when, false);
+  handleEvents();
+}
+
+void TerminalBackend::startTone(double hertz, std::chrono::duration<double> length) {
+  if (tones_) tones_->play(hertz, length.count());
+}
+
+}  // namespace larder

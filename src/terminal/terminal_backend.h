@@ -1,0 +1,110 @@
+#pragma once
+// The back end for a modern terminal: ncursesw shows the screen model, keys
+// are read as raw bytes from the terminal and decoded, SDL2 sounds tones and
+// lp prints. Book bytes only ever reach the terminal as glyphs (their
+// Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
+// never as control sequences.
+//
+// The 80 x 25 screen sits at the top left of a larger terminal; a smaller
+// one shows a notice asking for at least 80 x 25 until it is made larger.
+// While the back end is up, stderr points at /dev/null so that nothing but
+// the screen reaches the terminal.
+
+#include <termios.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/posix_files.h"
+#include "console/backend.h"
+#include "console/key_decoder.h"
+#include "console/screen.h"
+#include "terminal/lp_printer.h"
+
+namespace larder {
+
+class TonePlayer;
+
+// True when standard input and output are both terminals.
+bool onTerminal();
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
+  // when the terminal cannot be used (unknown terminal type).
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Gives the terminal back as it was; safe to call more than once.
+  void restore();
+
+  void present(const Screen& screen) override;
+  std::optional<Key> readKey(std::optional<TimePoint> deadline) override;
+  void discardKeys() override;
+  TimePoint now() override { return Clock::now(); }
+  std::chrono::system_clock::time_point wallClock() override {
+    return std::chrono::system_clock::now();
+  }
+  void sleepUntil(TimePoint when) override;
+  void startTone(double hertz, std::chrono::duration<double> length) override;
+  bool isMonochrome() override { return colourMode_ == ColourMode::kMono; }
+  void printerBeginJob() override { printer_.beginJob(); }
+  void printerWrite(std::string_view bytes) override { printer_.write(bytes); }
+  void printerEndJob() override { printer_.endJob(); }
+  void printerCancelJob() override { printer_.cancelJob(); }
+  FileSystem& files() override { return files_; }
+
+ private:
+  enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kDirect };
+  struct Look {
+    unsigned attrs = 0;
+    short pair = 0;
+  };
+
+  // Everything after curses has started: modes, colours, stderr, sound.
+  void takeOver();
+  void setUpColours();
+  Look look(std::uint8_t colourByte);
+  short pairFor(int fg, int bg);
+  void drawCell(int row, int column, Cell cell);
+  void redrawAll();
+  // Puts the cursor where the model has it and sends the frame; the
+  // cursor's visibility is set again when asked or when it changed.
+  void placeCursorAndUpdate(bool setVisibility);
+  void showSizeNotice();
+  void handleEvents();
+  void checkSize();
+  void suspend();
+  // Waits for input or an event until `until` (none: for ever).
+  void waitFor(std::optional<TimePoint> until, bool keys);
+  void readInput();
+
+  bool active_ = false;
+  bool utf8_ = true;
+  ColourMode colourMode_ = ColourMode::kMono;
+  termios original_{};
+  int savedStderr_ = -1;
+  int wakeRead_ = -1, wakeWrite_ = -1;
+  bool tooSmall_ = false;
+  int rows_ = 0, columns_ = 0;
+  std::array<wchar_t, 256> glyphs_{};
+  std::array<std::optional<Look>, 256> looks_{};
+  std::array<short, 16 * 8> pairs_{};
+  short nextPair_ = 1;
+  // What the display shows: compared with the model to find changed cells.
+  std::array<Cell, Screen::kRows * Screen::kColumns> shown_{};
+  bool shownValid_ = false;
+  int cursorRow_ = 1, cursorColumn_ = 1;
+  bool cursorVisible_ = true;
+  int cursorShown_ = -1;
+  KeyDecoder decoder_;
+  LpPrinter printer_;
+  PosixFileSystem files_;
+  std::unique_ptr<TonePlayer> tones_;
+};
+
+}  // namespace larder

@@ -1,0 +1,100 @@
+#include "terminal/terminal_signals.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace larder::terminal {
+
+namespace {
+
+// Read by signal handlers: filled in before any handler is installed.
+termios gOriginal{};
+std::array<char, 512> gLeave{};
+std::size_t gLeaveLength = 0;
+int gSavedStderr = -1;
+volatile sig_atomic_t gActive = 0;
+volatile sig_atomic_t gWakeFd = -1;
+
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kWakingSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+void onEnd(int sig) {
+  restoreTerminalNow();
+  // SA_RESETHAND has put back the default action: die of the same signal so
+  // the parent sees why the program ended.
+  raise(sig);
+}
+
+void onWake(int sig) {
+  int saved = errno;
+  char event = sig == SIGWINCH  ? static_cast<char>(Event::kResize)
+               : sig == SIGTSTP ? static_cast<char>(Event::kSuspend)
+                                : static_cast<char>(Event::kContinue);
+  if (gWakeFd >= 0) {
+    ssize_t ignored = write(gWakeFd, &event, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void setRestoreState(const termios& original, const std::string& leaveBytes, int savedStderr) {
+  gOriginal = original;
+  gLeaveLength = std::min(leaveBytes.size(), gLeave.size());
+  std::memcpy(gLeave.data(), leaveBytes.data(), gLeaveLength);
+  gSavedStderr = savedStderr;
+  gActive = 1;
+}
+
+void installSignalHandlers(int wakeFd) {
+  gWakeFd = wakeFd;
+  for (int sig : kEndingSignals) install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kCrashSignals) install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kWakingSignals) install(sig, onWake, SA_RESTART);
+  // A printer command that goes away early must not end the reader.
+  install(SIGPIPE, SIG_IGN, 0);
+}
+
+void removeSignalHandlers() {
+  for (int sig : kEndingSignals) install(sig, SIG_DFL, 0);
+  for (int sig : kCrashSignals) install(sig, SIG_DFL, 0);
+  for (int sig : kWakingSignals) install(sig, SIG_DFL, 0);
+  gWakeFd = -1;
+}
+
+void restoreTerminalNow() {
+  if (!gActive) return;
+  gActive = 0;
+  std::size_t done = 0;
+  while (done < gLeaveLength) {
+    ssize_t n = write(STDOUT_FILENO, gLeave.data() + done, gLeaveLength - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &gOriginal);
+  if (gSavedStderr >= 0) dup2(gSavedStderr, STDERR_FILENO);
+}
+
+void forgetRestoreState() {
+  gActive = 0;
+}
+
+}  // namespace larder::terminal
