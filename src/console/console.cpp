@@ -51,6 +51,11 @@ void Console::presentIfDue() {
   }
 }
 
+void Console::present() {
+  backend_.present(screen_);
+  lastPresent_ = backend_.now();
+}
+
 Key Console::pollKey() {
   presentIfDue();
   return backend_.readKey(backend_.now()).value_or(Key{});
@@ -107,43 +112,51 @@ void Console::tone(double hertz, double ticks) {
   toneEnds_ = backend_.now() + std::chrono::duration_cast<Clock::duration>(length);
 }
 
-void Console::printerPut(std::string_view bytes) {
-  if (!printerJobOpen_) {
-    backend_.printerBeginJob();
-    printerJobOpen_ = true;
-    printerColumn_ = 0;
+void Console::openPrinterJob() {
+  if (printerJobOpen_) return;
+  backend_.printerBeginJob();
+  printerJobOpen_ = true;
+}
+
+void Console::printerPut(std::string_view text, bool endLine) {
+  openPrinterJob();
+  // The device breaks a line after printerWidth characters. The column is
+  // worked out aside and kept only once the bytes are taken, so a failed
+  // write leaves nothing of itself behind.
+  std::string out;
+  int column = printerColumn_;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      out += c;
+      column = 0;
+      continue;
+    }
+    if (column >= printerWidth_) {
+      out += "\r\n";
+      column = 0;
+    }
+    out += c;
+    ++column;
+  }
+  if (endLine) {
+    out += "\r\n";
+    column = 0;
   }
   try {
-    backend_.printerWrite(bytes);
+    backend_.printerWrite(out);
   } catch (const BasicError&) {
     printerCancelJob();
     throw;
   }
+  printerColumn_ = column;
 }
 
 void Console::printerText(std::string_view text) {
-  // The device breaks a line after printerWidth characters.
-  std::string out;
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      out += c;
-      printerColumn_ = 0;
-      continue;
-    }
-    if (printerColumn_ >= printerWidth_) {
-      out += "\r\n";
-      printerColumn_ = 0;
-    }
-    out += c;
-    ++printerColumn_;
-  }
-  printerPut(out);
+  printerPut(text, false);
 }
 
 void Console::printerLine(std::string_view text) {
-  printerText(text);
-  printerPut("\r\n");
-  printerColumn_ = 0;
+  printerPut(text, true);
 }
 
 void Console::printerEndJob() {
@@ -154,9 +167,9 @@ void Console::printerEndJob() {
 }
 
 void Console::printerCancelJob() {
+  printerColumn_ = 0;
   if (!printerJobOpen_) return;
   printerJobOpen_ = false;
-  printerColumn_ = 0;
   backend_.printerCancelJob();
 }
 

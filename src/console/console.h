@@ -62,6 +62,10 @@ class Console {
   void flushKeyboard();
   bool isMonochrome() { return backend_.isMonochrome(); }
 
+  // Shows the screen model now, before work that may keep the reader from
+  // its next key wait for a while.
+  void present();
+
   // --- Clock
   TimePoint now() { return backend_.now(); }
   std::string timeOfDay();
@@ -74,8 +78,9 @@ class Console {
   void tone(double hertz, double ticks);
   void beep() { tone(800, 4); }
 
-  // --- Printer lpt1:. A printout is one job: the first byte starts it and
-  // printerEndJob sends it. A failure drops the job being assembled.
+  // --- Printer lpt1:. A printout is one job: the first text opens it, each
+  // text goes to the printer as it is given, and printerEndJob finishes it.
+  // A failure cancels the job; either way the next job starts at column 0.
   void printerWidth(int n) { printerWidth_ = n; }
   int printerWidthNow() const { return printerWidth_; }
   void printerText(std::string_view text);
@@ -113,7 +118,9 @@ class Console {
   struct OpenFile;
   OpenFile& file(int fileNumber);
   void presentIfDue();
-  void printerPut(std::string_view bytes);
+  void openPrinterJob();
+  // Sends text (and a line end) with the line breaks of the printer width.
+  void printerPut(std::string_view text, bool endLine);
 
   Backend& backend_;
   Screen screen_;

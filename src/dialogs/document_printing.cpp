@@ -1,5 +1,6 @@
 #include "dialogs/document_printing.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,18 +24,19 @@ constexpr int kPrinterWidth = 80;
 // The user gave up on the printout at the printer notice.
 struct PrintoutAbandoned {};
 
-// One printout: one printer job. A printer failure drops the job being
-// assembled, so the lines already sent are kept to be sent again before the
-// printout goes on with the line that failed; the printout stays whole.
+// One printout: one printer job, opened at its first line, each line sent
+// as it is printed. A printer failure loses the job, so the lines already
+// sent are kept to be sent again before the printout goes on with the line
+// that failed; the printout stays whole.
 struct Printout {
   Reader& reader;
-  std::vector<std::string_view> sent;
+  std::vector<std::string> sent;
 
   // Sends one printer line. On a printer failure the printer notice waits
   // for a key: Esc abandons the printout, any other key tries again.
   void line(std::string_view text) {
     attempt([&] { reader.console.printerLine(text); });
-    sent.push_back(text);
+    sent.emplace_back(text);
     ++reader.viewer.printerLineCount;
   }
 
@@ -60,7 +62,7 @@ struct Printout {
     for (;;) {
       try {
         if (resend) {
-          for (std::string_view s : sent) con.printerLine(s);
+          for (const std::string& s : sent) con.printerLine(s);
         }
         step();
         return;
@@ -78,16 +80,22 @@ struct Printout {
 
 void sendDocument(Reader& reader) {
   const Key esc = ordinaryKey(ascii::kEsc);
+  // The one place that reads the document's lines.
+  const auto n = static_cast<long>(reader.viewer.docLines.size());
+  auto lineAt = [&](long i) -> std::string_view {
+    return reader.viewer.docLines[static_cast<std::size_t>(i)];
+  };
   Printout printout{reader, {}};
   printout.emptyLines(kTopMargin);
-  const auto n = static_cast<long>(reader.viewer.docLines.size());
+  // Between lines the keyboard is looked at without waiting: Esc stops the
+  // printout after the line just sent.
   for (long i = 0; i < reader.viewer.docLineCount && i < n && reader.viewer.pressedKey != esc;
        ++i) {
     if (reader.viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);
     }
-    printout.line(reader.viewer.docLines[static_cast<std::size_t>(i)]);
+    printout.line(lineAt(i));
     reader.viewer.pressedKey = reader.console.pollKey();
   }
   if (reader.viewer.pressedKey != esc) printout.finishSheet();
@@ -104,6 +112,9 @@ void printDocument(Reader& reader) {
   if (reader.viewer.pressedKey == ordinaryKey(ascii::kEsc)) return;
 
   showMessage(reader, "Printing...press ^ESC^ to stop.");
+  // On the display before the first line goes: the printer may keep the
+  // reader from its next key wait while it takes the printout.
+  con.present();
   con.printerWidth(kPrinterWidth);
   const int countBefore = reader.viewer.printerLineCount;
   try {

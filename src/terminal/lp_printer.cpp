@@ -5,13 +5,16 @@
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include "base/cp437.h"
 #include "base/error.h"
@@ -49,7 +52,8 @@ bool isExecutableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Starts lp with its stdin and its stdout and stderr on the given pipes.
+// Starts lp in a process group of its own, with its stdin and its stdout
+// and stderr on the given pipes.
 pid_t startLp(const std::string& program, Pipe& in, Pipe& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -64,7 +68,9 @@ pid_t startLp(const std::string& program, Pipe& in, Pipe& out) {
   sigfillset(&all);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   std::array<char*, 2> argv = {const_cast<char*>("lp"), nullptr};
   pid_t pid = -1;
   int failed = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
@@ -72,6 +78,15 @@ pid_t startLp(const std::string& program, Pipe& in, Pipe& out) {
   posix_spawnattr_destroy(&attr);
   return failed == 0 ? pid : -1;
 }
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// How long a cancelled lp has to end on SIGTERM before it is killed.
+constexpr auto kStopGrace = std::chrono::seconds(2);
 
 // SIGPIPE is held back while the job is fed to lp: an lp that goes away
 // early is a failed job, not the end of the reader.
@@ -130,81 +145,138 @@ std::string LpPrinter::findLp() {
   }
 }
 
+LpPrinter::~LpPrinter() {
+  cancelJob();
+}
+
 void LpPrinter::beginJob() {
-  if (findLp().empty()) throw BasicError(kDeviceUnavailable);
-  open_ = true;
-  job_.clear();
-}
-
-void LpPrinter::write(std::string_view bytes) {
-  if (open_) job_ += jobBytes(bytes);
-}
-
-void LpPrinter::cancelJob() {
-  open_ = false;
-  job_.clear();
-}
-
-void LpPrinter::endJob() {
-  if (!open_) return;
-  open_ = false;
-  std::string job = std::move(job_);
-  job_.clear();
+  cancelJob();
   output_.clear();
   std::string program = findLp();
   if (program.empty()) throw BasicError(kDeviceUnavailable);
   Pipe in, out;
   pid_t pid = startLp(program, in, out);
   if (pid < 0) throw BasicError(kDeviceUnavailable);
+  pid_ = pid;
+  // (Called directly: the C library's header for it lacks C linkage.)
+  exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   in.closeRead();
   out.closeWrite();
-  // Our end only: a write then takes what fits instead of blocking until
-  // the whole job is in, so lp's output can be drained meanwhile.
-  fcntl(in.write, F_SETFL, fcntl(in.write, F_GETFL) | O_NONBLOCK);
+  input_ = std::exchange(in.write, -1);
+  lpOutput_ = std::exchange(out.read, -1);
+  // Our ends never block: a write takes what fits and the rest waits in
+  // poll(), with lp's output read meanwhile so that neither side can stall
+  // the other.
+  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
+  fcntl(lpOutput_, F_SETFL, fcntl(lpOutput_, F_GETFL) | O_NONBLOCK);
+  // The pipe holds no more than lp may be ahead of: the rest of a printout
+  // waits for lp, so that it can still be stopped.
+  fcntl(input_, F_SETPIPE_SZ, kAheadBytes);
+  if (exitFd_ < 0) fail(kDeviceUnavailable);
+}
 
-  // Feed the job and collect what lp says at the same time, so that neither
-  // side can stall the other.
+bool LpPrinter::drainOutput() {
+  while (lpOutput_ >= 0) {
+    std::array<char, 4096> buffer;
+    ssize_t r = read(lpOutput_, buffer.data(), buffer.size());
+    if (r > 0) {
+      output_.append(buffer.data(), static_cast<std::size_t>(r));
+    } else if (r < 0 && errno == EINTR) {
+      continue;
+    } else if (r < 0 && errno == EAGAIN) {
+      return true;
+    } else {
+      close(lpOutput_);
+      lpOutput_ = -1;
+    }
+  }
+  return false;
+}
+
+void LpPrinter::write(std::string_view bytes) {
+  if (input_ < 0) return;
+  std::string data = jobBytes(bytes);
   PipeSignalHeld held;
   std::size_t sent = 0;
-  bool writeFailed = false;
-  if (job.empty()) in.closeWrite();
-  while (out.read >= 0 || in.write >= 0) {
-    std::array<pollfd, 2> fds{};
-    nfds_t count = 0;
-    int outSlot = -1, inSlot = -1;
-    if (out.read >= 0) {
-      outSlot = static_cast<int>(count);
-      fds[count++] = {out.read, POLLIN, 0};
+  auto deadline = std::chrono::steady_clock::now() + patience_;
+  while (sent < data.size()) {
+    ssize_t w = ::write(input_, data.data() + sent, data.size() - sent);
+    if (w > 0) {
+      sent += static_cast<std::size_t>(w);
+      deadline = std::chrono::steady_clock::now() + patience_;
+      continue;
     }
-    if (in.write >= 0) {
-      inSlot = static_cast<int>(count);
-      fds[count++] = {in.write, POLLOUT, 0};
-    }
-    if (poll(fds.data(), count, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (inSlot >= 0 && fds[static_cast<std::size_t>(inSlot)].revents != 0) {
-      ssize_t w = ::write(in.write, job.data() + sent, job.size() - sent);
-      if (w > 0) sent += static_cast<std::size_t>(w);
-      if (w < 0 && errno != EINTR && errno != EAGAIN) writeFailed = true;
-      if (writeFailed || sent == job.size()) in.closeWrite();
-    }
-    if (outSlot >= 0 && fds[static_cast<std::size_t>(outSlot)].revents != 0) {
-      std::array<char, 4096> buffer;
-      ssize_t r = read(out.read, buffer.data(), buffer.size());
-      if (r > 0) {
-        output_.append(buffer.data(), static_cast<std::size_t>(r));
-      } else if (r == 0 || errno != EINTR) {
-        out.closeRead();
-      }
-    }
+    if (w < 0 && errno == EINTR) continue;
+    // EPIPE: lp has gone before the end of its job.
+    if (w < 0 && errno != EAGAIN) fail(kDeviceFault);
+    // The pipe is full: wait for lp to read on, taking what it says.
+    std::array<pollfd, 2> fds{{{input_, POLLOUT, 0}, {lpOutput_, POLLIN, 0}}};
+    nfds_t count = lpOutput_ >= 0 ? 2 : 1;
+    int ready = poll(fds.data(), count, millisecondsUntil(deadline));
+    if (ready < 0 && errno != EINTR) fail(kDeviceFault);
+    if (ready == 0 && std::chrono::steady_clock::now() >= deadline) fail(kDeviceTimeout);
+    if (count == 2 && fds[1].revents != 0) drainOutput();
   }
-  in.closeWrite();
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+}
+
+bool LpPrinter::waitForExit(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    std::array<pollfd, 2> fds{{{exitFd_, POLLIN, 0}, {lpOutput_, POLLIN, 0}}};
+    nfds_t count = lpOutput_ >= 0 ? 2 : 1;
+    int ready = poll(fds.data(), count, millisecondsUntil(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (count == 2 && fds[1].revents != 0) drainOutput();
+    if (ready < 0 || fds[0].revents != 0) break;
+    if (ready == 0 && std::chrono::steady_clock::now() >= deadline) return false;
   }
-  if (writeFailed || !WIFEXITED(status) || WEXITSTATUS(status) != 0) throw BasicError(kDeviceFault);
+  drainOutput();
+  while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return true;
+}
+
+void LpPrinter::endJob() {
+  if (input_ < 0) return;
+  close(input_);
+  input_ = -1;
+  if (!waitForExit(std::chrono::steady_clock::now() + patience_)) fail(kDeviceTimeout);
+  closeJob();
+  if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) throw BasicError(kDeviceFault);
+}
+
+void LpPrinter::stopLp() {
+  if (pid_ < 0) return;
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  // The group: lp and anything it started, so that no part of the job
+  // reaches the printer.
+  kill(-pid_, SIGTERM);
+  if (exitFd_ < 0 || !waitForExit(std::chrono::steady_clock::now() + kStopGrace)) {
+    kill(-pid_, SIGKILL);
+    while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+}
+
+void LpPrinter::closeJob() {
+  for (int* fd : {&input_, &lpOutput_, &exitFd_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+  pid_ = -1;
+}
+
+void LpPrinter::fail(int error) {
+  stopLp();
+  closeJob();
+  throw BasicError(error);
+}
+
+void LpPrinter::cancelJob() {
+  stopLp();
+  closeJob();
 }
 
 }  // namespace larder

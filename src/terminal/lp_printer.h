@@ -1,13 +1,25 @@
 #pragma once
 // The printer: each printout is one job for the POSIX `lp` command found on
-// PATH, started without a shell, the job's bytes on its standard input and
-// its default destination (lp itself honours LPDEST and PRINTER). Code page
-// 437 bytes from 128 up become UTF-8; control bytes such as CR LF are kept.
-// What lp prints is captured and never shown.
+// PATH, started without a shell when the job begins, with the job's bytes
+// on its standard input as they are written and its default destination
+// (lp itself honours LPDEST and PRINTER). Ending the job ends lp's input,
+// so what was written is printed; cancelling it stops lp before its input
+// ends. Code page 437 bytes from 128 up become UTF-8; control bytes such as
+// CR LF are kept. What lp prints is captured and never shown.
+//
+// lp is given at most kAheadBytes more than it has read: a write waits for
+// lp to read on (without using the processor), so a printout goes at lp's
+// pace and the reader can stop it between lines. A write that lp takes
+// none of for `patience`, or an lp that has not finished that long after
+// the job's end, is a printer that does not answer.
 //
 // Errors: no lp on PATH, or it cannot be started: 68 (Device Unavailable);
-// lp ending with failure: 25 (Device Fault).
+// lp not answering: 24 (Device Timeout); lp going away before the job's end
+// or ending with failure: 25 (Device Fault). After an error the job is gone.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -15,6 +27,14 @@ namespace larder {
 
 class LpPrinter {
  public:
+  static constexpr int kAheadBytes = 4096;
+  static constexpr std::chrono::milliseconds kDefaultPatience{30000};
+
+  explicit LpPrinter(std::chrono::milliseconds patience = kDefaultPatience) : patience_(patience) {}
+  ~LpPrinter();
+  LpPrinter(const LpPrinter&) = delete;
+  LpPrinter& operator=(const LpPrinter&) = delete;
+
   void beginJob();
   void write(std::string_view bytes);
   void endJob();
@@ -28,8 +48,23 @@ class LpPrinter {
   static std::string findLp();
 
  private:
-  bool open_ = false;
-  std::string job_;
+  // Reads what lp has printed so far; false once lp's output has ended.
+  bool drainOutput();
+  // Waits for lp to end (reading its output meanwhile) until the deadline;
+  // false when it has not ended by then.
+  bool waitForExit(std::chrono::steady_clock::time_point deadline);
+  // Stops lp and what it started, and forgets the job.
+  void stopLp();
+  // Closes the pipes and the process handle.
+  void closeJob();
+  [[noreturn]] void fail(int error);
+
+  std::chrono::milliseconds patience_;
+  pid_t pid_ = -1;
+  int exitFd_ = -1;    // readable once lp has ended
+  int input_ = -1;     // lp's standard input
+  int lpOutput_ = -1;  // lp's standard output and error
+  int status_ = 0;
   std::string output_;
 };
 

@@ -107,6 +107,29 @@ TEST(Printer, AFailureDropsTheJobBeingAssembled) {
   EXPECT_EQ(s.backend.printJobs()[0], "again\r\n");
 }
 
+TEST(Printer, AFailedJobLeavesNoColumnBehindForTheNext) {
+  struct Case {
+    const char* what;
+    long afterBytes;  // -1: there is no printer when the job starts
+  } cases[] = {{"no printer", -1}, {"a fault in the first text", 2}, {"a fault later", 9}};
+  for (const Case& c : cases) {
+    Scenario s;
+    s.console.printerWidth(10);
+    s.backend.failPrinter(kDeviceFault, c.afterBytes, 1);
+    EXPECT_EQ(errorOf([&] {
+                s.console.printerText("abcdefgh");
+                s.console.printerText("ijk");
+              }),
+              25)
+        << c.what;
+    s.console.printerText("abcdefgh");
+    s.console.printerLine("ij");
+    s.console.printerEndJob();
+    ASSERT_EQ(s.backend.printJobs().size(), 1u) << c.what;
+    EXPECT_EQ(s.backend.printJobs()[0], "abcdefghij\r\n") << c.what;
+  }
+}
+
 TEST(Printer, NoPrinterIsDeviceUnavailable) {
   Scenario s;
   s.backend.failPrinter(kDeviceUnavailable);

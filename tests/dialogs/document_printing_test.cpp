@@ -32,6 +32,12 @@ std::string lines(int from, int to) {
   return text;
 }
 
+// A text as the message line centres it, padded to 80 columns.
+std::string centred(const std::string& text) {
+  std::string row = std::string(40 - text.size() / 2, ' ') + text;
+  return row + std::string(80 - row.size(), ' ');
+}
+
 class DocumentPrinting : public ::testing::Test {
  protected:
   // A document of lines "L1" to "Ln", as the viewer holds it.
@@ -109,6 +115,17 @@ TEST_F(DocumentPrinting, AnyKeyButEscStartsIt) {
   EXPECT_EQ(s.text(24), "") << "the message line is blank afterwards";
   EXPECT_EQ(s.colours(24, 1, 1), "40");
   EXPECT_EQ(s.console.screen().currentColour(), 0x02) << "the document colour is current";
+}
+
+TEST_F(DocumentPrinting, ThePrintingMessageIsOnTheDisplayBeforeTheFirstLineGoes) {
+  document(3);
+  s.backend.key(kSpace);
+  printDocument(s.reader);
+  std::string row24;
+  for (int column = 1; column <= 80; ++column) {
+    row24 += static_cast<char>(s.backend.shownAtJobStart().cellChar(24, column));
+  }
+  EXPECT_EQ(row24, centred("Printing...press ESC to stop."));
 }
 
 TEST_F(DocumentPrinting, EscDuringPrintingStopsAfterTheLineAndTheCountCarriesOver) {

@@ -315,5 +315,60 @@ TEST(BadPageType, WithoutAPrinterTheNoticeIsFollowedByTheStopWhateverTheKey) {
   }
 }
 
+// Printouts after failed attempts: a page whose second row is a full 80
+// columns, so a printer column left over from a failed attempt would break
+// it; then the bad page type on the next page. No printer for as many
+// attempts as the case says, then a key at each notice.
+struct AttemptCase {
+  const char* what;
+  int failures;           // attempts without a printer
+  std::string keys;       // the command keys and the keys at the notices
+  bool stops;             // the keys end on the page of a bad type
+  std::string wantedJob;  // the one job that reaches the printer
+};
+
+std::string fullRowPage() {
+  std::string job = std::string(40, '=') + std::string(40, '#') + "\r\n";
+  for (int row = 3; row <= 23; ++row) job += std::string(80, ' ') + "\r\n";
+  return job;
+}
+
+TEST(PrintAttempts, EveryAttemptSendsTheSameBytesFromColumnOne) {
+  const std::string esc(1, ascii::kEsc);
+  const AttemptCase cases[] = {
+      {"one failure", 1, "* ", false, fullRowPage()},
+      {"two failures", 2, "*  ", false, fullRowPage()},
+      {"three failures", 3, "*   ", false, fullRowPage()},
+      {"Esc at the notice, then * again", 1, "*" + esc + "*", false, fullRowPage()},
+      {"Esc at the notice, then a bad page type", 1, "*" + esc + " ", true, "Bad page type Q\r\n"},
+  };
+  for (const AttemptCase& c : cases) {
+    Scenario s;
+    BookBuilder book;
+    book.contents("wide");
+    book.page("wide")
+        .type("T")
+        .line("WIDE")
+        .line(std::string(40, '=') + std::string(40, '#'))
+        .links(0, "odd", 0);
+    book.page("odd").type("Q").line("ODD");
+    loadBook(s, book, "wide");
+    s.backend.failPrinter(kDeviceUnavailable, -1, c.failures);
+    s.backend.keys(c.keys);
+    try {
+      runPageLoop(s.reader);
+    } catch (const ScriptEnded&) {
+      EXPECT_FALSE(c.stops) << c.what;
+    } catch (const ProgramEnd& end) {
+      EXPECT_TRUE(c.stops) << c.what;
+      EXPECT_EQ(end.report, "STOP") << c.what;
+    }
+    ASSERT_EQ(s.backend.printJobs().size(), 1u) << c.what;
+    EXPECT_EQ(s.backend.printJobs()[0], c.wantedJob) << c.what;
+    EXPECT_EQ(s.console.printerWidthNow(), 80) << c.what;
+    EXPECT_TRUE(s.backend.scriptDone()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace larder

@@ -166,6 +166,7 @@ void HeadlessBackend::printerBeginJob() {
     if (printerFault_->times > 0) --printerFault_->times;
     throw BasicError(printerFault_->error);
   }
+  shownAtJobStart_ = shown_;
   job_ = std::string();
 }
 

@@ -81,6 +81,8 @@ class HeadlessBackend : public Backend {
 
   // --- what happened
   const std::vector<std::string>& printJobs() const { return jobs_; }
+  // What the display showed when the last printer job started.
+  const Screen& shownAtJobStart() const { return shownAtJobStart_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   double elapsedSeconds() const;
 
@@ -94,7 +96,7 @@ class HeadlessBackend : public Backend {
   void setWallClock(std::chrono::system_clock::time_point t) { wallStart_ = t; }
 
   // --- Backend
-  void present(const Screen&) override {}
+  void present(const Screen& screen) override { shown_ = screen; }
   std::optional<Key> readKey(std::optional<TimePoint> deadline) override;
   void discardKeys() override { buffer_.clear(); }
   TimePoint now() override { return now_; }
@@ -130,6 +132,8 @@ class HeadlessBackend : public Backend {
   TimePoint start_;
   TimePoint now_;
   std::chrono::system_clock::time_point wallStart_;
+  Screen shown_;
+  Screen shownAtJobStart_;
   std::vector<std::string> jobs_;
   std::optional<std::string> job_;
   std::optional<PrinterFault> printerFault_;
