@@ -39,8 +39,12 @@ class Backend {
 
   virtual bool isMonochrome() = 0;
 
-  // One printout is one job: bytes are added, then the job is sent as a
-  // whole or dropped. Errors: 68 no printer, 24/25/27 device failures.
+  // One printout is one job. Begin opens it; each write hands its bytes to
+  // the printer before it returns (it may wait for the printer to take
+  // them, never for ever); end finishes the job, so that everything written
+  // is printed; cancel, after a failure, drops what the printer has not yet
+  // printed. A failing call has already dropped the job. Errors: 68 no
+  // printer, 24/25/27 device failures.
   virtual void printerBeginJob() = 0;
   virtual void printerWrite(std::string_view bytes) = 0;
   virtual void printerEndJob() = 0;
