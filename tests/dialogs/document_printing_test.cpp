@@ -193,6 +193,18 @@ TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintou
   }
 }
 
+TEST_F(DocumentPrinting, APrinterFailingAfterTheLastLineGetsTheWholePrintoutAgain) {
+  document(3);
+  s.reader.viewer.printerLineCount = 10;
+  s.backend.failPrinter(kDeviceFault, HeadlessBackend::kWhenJobEnds, 1);
+  s.backend.key(kSpace).key(kSpace);
+  printDocument(s.reader);
+  ASSERT_EQ(s.backend.printJobs().size(), 1u);
+  EXPECT_EQ(job(), blanks(5) + lines(1, 3) + blanks(48));
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
+  EXPECT_TRUE(s.backend.scriptDone()) << "one notice";
+}
+
 TEST_F(DocumentPrinting, EscAtTheNoticeAbandonsThePrintoutAndKeepsTheViewerOpen) {
   document(10);
   s.reader.viewer.printerLineCount = 12;

@@ -317,11 +317,12 @@ TEST(BadPageType, WithoutAPrinterTheNoticeIsFollowedByTheStopWhateverTheKey) {
 
 // Printouts after failed attempts: a page whose second row is a full 80
 // columns, so a printer column left over from a failed attempt would break
-// it; then the bad page type on the next page. No printer for as many
+// it; then the bad page type on the next page. The printer fails as many
 // attempts as the case says, then a key at each notice.
 struct AttemptCase {
   const char* what;
-  int failures;           // attempts without a printer
+  int failures;           // failed attempts
+  long failsAfter;        // -1: no printer; or HeadlessBackend::kWhenJobEnds
   std::string keys;       // the command keys and the keys at the notices
   bool stops;             // the keys end on the page of a bad type
   std::string wantedJob;  // the one job that reaches the printer
@@ -335,12 +336,17 @@ std::string fullRowPage() {
 
 TEST(PrintAttempts, EveryAttemptSendsTheSameBytesFromColumnOne) {
   const std::string esc(1, ascii::kEsc);
+  const long atEnd = HeadlessBackend::kWhenJobEnds;
   const AttemptCase cases[] = {
-      {"one failure", 1, "* ", false, fullRowPage()},
-      {"two failures", 2, "*  ", false, fullRowPage()},
-      {"three failures", 3, "*   ", false, fullRowPage()},
-      {"Esc at the notice, then * again", 1, "*" + esc + "*", false, fullRowPage()},
-      {"Esc at the notice, then a bad page type", 1, "*" + esc + " ", true, "Bad page type Q\r\n"},
+      {"one failure", 1, -1, "* ", false, fullRowPage()},
+      {"two failures", 2, -1, "*  ", false, fullRowPage()},
+      {"three failures", 3, -1, "*   ", false, fullRowPage()},
+      {"Esc at the notice, then * again", 1, -1, "*" + esc + "*", false, fullRowPage()},
+      {"Esc at the notice, then a bad page type", 1, -1, "*" + esc + " ", true,
+       "Bad page type Q\r\n"},
+      {"a printer failing once the page is sent", 2, atEnd, "*  ", false, fullRowPage()},
+      {"the same, Esc, then a bad page type", 1, atEnd, "*" + esc + " ", true,
+       "Bad page type Q\r\n"},
   };
   for (const AttemptCase& c : cases) {
     Scenario s;
@@ -353,7 +359,7 @@ TEST(PrintAttempts, EveryAttemptSendsTheSameBytesFromColumnOne) {
         .links(0, "odd", 0);
     book.page("odd").type("Q").line("ODD");
     loadBook(s, book, "wide");
-    s.backend.failPrinter(kDeviceUnavailable, -1, c.failures);
+    s.backend.failPrinter(kDeviceFault, c.failsAfter, c.failures);
     s.backend.keys(c.keys);
     try {
       runPageLoop(s.reader);

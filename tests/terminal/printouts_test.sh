@@ -6,11 +6,13 @@
 #   after Esc there is that line alone;
 # - a document printout to an lp that reads slowly shows its message while
 #   the lines go, Esc stops it after a line, the job holds the lines sent,
-#   and the next printout goes on counting on the same sheet.
+#   and the next printout goes on counting on the same sheet;
+# - an lp that goes away in the middle of a document brings the printer
+#   notice, and after a key the printout is one whole job.
 source "$(dirname "$0")/session_lib.sh"
 
 mkdir -p "$TERM_DIR/bin" "$TERM_DIR/tools"
-for tool in sh cat mv ls wc perl; do ln -s "$(command -v $tool)" "$TERM_DIR/tools/$tool"; done
+for tool in sh cat mv ls wc perl head grep; do ln -s "$(command -v $tool)" "$TERM_DIR/tools/$tool"; done
 # Reads its input 64 bytes at a time, 20 times a second.
 cat >"$TERM_DIR/slow.pl" <<'PL'
 binmode STDIN; binmode STDOUT; $| = 1;
@@ -20,13 +22,16 @@ PL
 cat >"$TERM_DIR/lp.stand-in" <<LP
 #!/bin/sh
 n=\$(ls "$TERM_DIR" | grep -c '^job\.')
-if [ -e "$TERM_DIR/lp-slow" ]; then
+if [ -e "$TERM_DIR/lp-breaks" ]; then
+  head -c 3000 >/dev/null
+  echo "lp: the printer has gone away" >&2
+  exit 1
+elif [ -e "$TERM_DIR/lp-slow" ]; then
   perl "$TERM_DIR/slow.pl" >"$TERM_DIR/job-being-written"
 else
   cat >"$TERM_DIR/job-being-written"
 fi && mv "$TERM_DIR/job-being-written" "$TERM_DIR/job.\$n"
 LP
-ln -s "$(command -v grep)" "$TERM_DIR/tools/grep"
 chmod +x "$TERM_DIR/lp.stand-in"
 lp_away() { rm -f "$TERM_DIR/bin/lp"; }
 lp_back() { cp "$TERM_DIR/lp.stand-in" "$TERM_DIR/bin/lp"; }
@@ -156,6 +161,22 @@ term_wait_row 24 ""
 printout "$left" >"$TERM_DIR/want-next"
 cmp -s "$TERM_DIR/want-next" "$TERM_DIR/job.$job" ||
   fail "the next printout does not go on from $left lines: $(diff <(tr -d '\r' <"$TERM_DIR/want-next") <(tr -d '\r' <"$TERM_DIR/job.$job") | head -5)"
+job=$((job + 1))
+
+# lp goes away part way through: the notice; a key, and the printout is
+# sent again whole as one job.
+touch "$TERM_DIR/lp-breaks"
+session_key '*' "Ready the printer"
+term_send Space
+term_wait_row 25 "$notice" 10
+session_ready
+rm "$TERM_DIR/lp-breaks"
+session_expect "jobs after lp went away" "$(jobs)" $job
+key_taken Space
+wait_for_job $job
+term_wait_row 24 ""
+cmp -s "$TERM_DIR/want-whole" "$TERM_DIR/job.$job" ||
+  fail "the printout sent again is not whole: $(wc -c <"$TERM_DIR/job.$job") of $whole bytes"
 job=$((job + 1))
 term_stop
 

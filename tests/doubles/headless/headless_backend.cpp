@@ -161,28 +161,36 @@ void HeadlessBackend::failPrinter(int error, long afterBytes, int times) {
   printerFault_ = PrinterFault{error, afterBytes, times};
 }
 
+bool HeadlessBackend::printerStrikes(PrinterStep step, long jobBytes) {
+  if (!printerFault_ || printerFault_->times == 0) return false;
+  long after = printerFault_->afterBytes;
+  bool strikes = after >= 0              ? step == PrinterStep::kWrite && jobBytes > after
+                 : after == kWhenJobEnds ? step == PrinterStep::kEnd
+                                         : step == PrinterStep::kBegin;
+  if (strikes && printerFault_->times > 0) --printerFault_->times;
+  return strikes;
+}
+
 void HeadlessBackend::printerBeginJob() {
-  if (printerFault_ && printerFault_->afterBytes < 0 && printerFault_->times != 0) {
-    if (printerFault_->times > 0) --printerFault_->times;
-    throw BasicError(printerFault_->error);
-  }
+  if (printerStrikes(PrinterStep::kBegin, 0)) throw BasicError(printerFault_->error);
   shownAtJobStart_ = shown_;
   job_ = std::string();
 }
 
 void HeadlessBackend::printerWrite(std::string_view bytes) {
   if (!job_) job_ = std::string();
-  if (printerFault_ && printerFault_->afterBytes >= 0 && printerFault_->times != 0 &&
-      static_cast<long>(job_->size() + bytes.size()) > printerFault_->afterBytes) {
-    if (printerFault_->times > 0) --printerFault_->times;
+  if (printerStrikes(PrinterStep::kWrite, static_cast<long>(job_->size() + bytes.size()))) {
     throw BasicError(printerFault_->error);
   }
   *job_ += bytes;
 }
 
 void HeadlessBackend::printerEndJob() {
-  if (job_) jobs_.push_back(*job_);
+  if (!job_) return;
+  std::string job = std::move(*job_);
   job_.reset();
+  if (printerStrikes(PrinterStep::kEnd, 0)) throw BasicError(printerFault_->error);
+  jobs_.push_back(std::move(job));
 }
 
 }  // namespace larder

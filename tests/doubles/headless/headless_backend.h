@@ -89,8 +89,11 @@ class HeadlessBackend : public Backend {
   // --- faults and settings
   FaultyFileSystem& faultyFiles() { return files_; }
   void setMonochrome(bool on) { monochrome_ = on; }
-  // The printer fails with this error: when a job starts (no printer), or
-  // after that many bytes of a job. times: how often it strikes (-1 for ever).
+  // The printer fails with this error: when a job starts (no printer),
+  // after that many bytes of a job, or (kWhenJobEnds) when a job ends, as a
+  // spooler that took every byte and then failed. times: how often it
+  // strikes (-1 for ever).
+  static constexpr long kWhenJobEnds = -2;
   void failPrinter(int error, long afterBytes = -1, int times = -1);
   void clearPrinterFault() { printerFault_.reset(); }
   void setWallClock(std::chrono::system_clock::time_point t) { wallStart_ = t; }
@@ -126,6 +129,10 @@ class HeadlessBackend : public Backend {
     long afterBytes;
     int times;
   };
+  enum class PrinterStep { kBegin, kWrite, kEnd };
+  // True (and one strike used) when the printer fault strikes at this step,
+  // with the job then this long.
+  bool printerStrikes(PrinterStep step, long jobBytes);
 
   std::deque<Event> script_;
   std::deque<Key> buffer_;
