@@ -175,7 +175,7 @@ void LpPrinter::beginJob() {
   if (exitFd_ < 0) fail(kDeviceUnavailable);
 }
 
-bool LpPrinter::drainOutput() {
+void LpPrinter::drainOutput() {
   while (lpOutput_ >= 0) {
     std::array<char, 4096> buffer;
     ssize_t r = read(lpOutput_, buffer.data(), buffer.size());
@@ -184,13 +184,12 @@ bool LpPrinter::drainOutput() {
     } else if (r < 0 && errno == EINTR) {
       continue;
     } else if (r < 0 && errno == EAGAIN) {
-      return true;
+      return;
     } else {
       close(lpOutput_);
       lpOutput_ = -1;
     }
   }
-  return false;
 }
 
 void LpPrinter::write(std::string_view bytes) {

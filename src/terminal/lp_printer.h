@@ -48,8 +48,8 @@ class LpPrinter {
   static std::string findLp();
 
  private:
-  // Reads what lp has printed so far; false once lp's output has ended.
-  bool drainOutput();
+  // Reads what lp has printed so far, and closes its output at the end.
+  void drainOutput();
   // Waits for lp to end (reading its output meanwhile) until the deadline;
   // false when it has not ended by then.
   bool waitForExit(std::chrono::steady_clock::time_point deadline);
