@@ -5,7 +5,8 @@
 // Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
 // never as control sequences.
 //
-// The 80 x 25 screen sits at the top left of a larger terminal; a smaller
+// The 80 x 25 screen sits in the middle of a larger terminal, the margin in
+// the terminal's own colours; a smaller
 // one shows a notice asking for at least 80 x 25 until it is made larger.
 // While the back end is up, stderr points at /dev/null so that nothing but
 // the screen reaches the terminal.
@@ -76,6 +77,8 @@ class TerminalBackend : public Backend {
   // cursor's visibility is set again when asked or when it changed.
   void placeCursorAndUpdate(bool setVisibility);
   void showSizeNotice();
+  // Where the 80 x 25 screen starts in the terminal: in the middle.
+  void centreScreen();
   void handleEvents();
   void checkSize();
   void suspend();
@@ -91,6 +94,7 @@ class TerminalBackend : public Backend {
   int wakeRead_ = -1, wakeWrite_ = -1;
   bool tooSmall_ = false;
   int rows_ = 0, columns_ = 0;
+  int top_ = 0, left_ = 0;  // the screen's offset in the terminal
   std::array<wchar_t, 256> glyphs_{};
   std::array<std::optional<Look>, 256> looks_{};
   std::array<short, 16 * 8> pairs_{};
