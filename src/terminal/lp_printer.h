@@ -11,14 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/printer.h"
+
 namespace larder {
 
-class LpPrinter {
+class LpPrinter : public Printer {
  public:
-  void beginJob();
-  void write(std::string_view bytes);
-  void endJob();
-  void cancelJob();
+  void beginJob() override;
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void cancelJob() override;
   // What the last lp run printed, for diagnosis.
   const std::string& lastOutput() const { return output_; }
 

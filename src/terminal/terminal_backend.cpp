@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
+#include "terminal/lp_printer.h"
 #include "terminal/pc_colours.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tone_player.h"
@@ -87,7 +88,9 @@ bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<Printer> printer)
+    : printer_(printer ? std::move(printer) : std::make_unique<LpPrinter>()),
+      files_(std::move(folder)) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);

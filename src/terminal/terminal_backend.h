@@ -14,6 +14,7 @@
 #include <termios.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@
 #include "console/backend.h"
 #include "console/key_decoder.h"
 #include "console/screen.h"
-#include "terminal/lp_printer.h"
+#include "terminal/printer.h"
 
 namespace larder {
 
@@ -33,9 +34,12 @@ bool onTerminal();
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
-  // when the terminal cannot be used (unknown terminal type).
-  TerminalBackend();
+  // Takes over the terminal on stdin and stdout; the book's files are those
+  // of the folder, printouts go to the printer (none: lp). Throws
+  // std::runtime_error when the terminal cannot be used (unknown terminal
+  // type).
+  explicit TerminalBackend(std::filesystem::path folder = ".",
+                           std::unique_ptr<Printer> printer = nullptr);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -53,10 +57,10 @@ class TerminalBackend : public Backend {
   void sleepUntil(TimePoint when) override;
   void startTone(double hertz, std::chrono::duration<double> length) override;
   bool isMonochrome() override { return colourMode_ == ColourMode::kMono; }
-  void printerBeginJob() override { printer_.beginJob(); }
-  void printerWrite(std::string_view bytes) override { printer_.write(bytes); }
-  void printerEndJob() override { printer_.endJob(); }
-  void printerCancelJob() override { printer_.cancelJob(); }
+  void printerBeginJob() override { printer_->beginJob(); }
+  void printerWrite(std::string_view bytes) override { printer_->write(bytes); }
+  void printerEndJob() override { printer_->endJob(); }
+  void printerCancelJob() override { printer_->cancelJob(); }
   FileSystem& files() override { return files_; }
 
  private:
@@ -106,7 +110,7 @@ class TerminalBackend : public Backend {
   bool cursorVisible_ = true;
   int cursorShown_ = -1;
   KeyDecoder decoder_;
-  LpPrinter printer_;
+  std::unique_ptr<Printer> printer_;
   PosixFileSystem files_;
   std::unique_ptr<TonePlayer> tones_;
 };
