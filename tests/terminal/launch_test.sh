@@ -100,12 +100,21 @@ cmp -s "$TERM_DIR/want-document" "$TERM_DIR/out/printout-0002.txt" ||
   fail "the document printout differs: $(diff <(tr -d '\r' <"$TERM_DIR/want-document") <(tr -d '\r' <"$TERM_DIR/out/printout-0002.txt"))"
 session_expect "printouts" "$(ls "$TERM_DIR/out")" "printout-0001.txt
 printout-0002.txt"
+# The bookmark goes into the book's folder, not the one larder started in.
+session_key Escape "ROASTED TOMATO SOUP"
+session_key End "Do you want to leave a BOOKMARK?"
+term_send y
+[ "$(term_wait_exit)" = 0 ] || fail "quitting the book did not end normally"
+[ -e "$TERM_DIR/book/BOOKMARK" ] || fail "no bookmark in the book's folder"
+[ ! -e "$TERM_DIR/BOOKMARK" ] || fail "a bookmark in the folder larder started in"
 term_stop
 
-# LARDER_PRINT_TO: the same, numbered on from what the folder holds.
+# LARDER_PRINT_TO: the same, numbered on from what the folder holds (the
+# bookmark asks first: S starts from the beginning).
 term_start env LARDER_PRINT_TO=out "$LARDER_BIN/larder" book
-term_wait_text "Press any key to continue."
+term_wait_text "Resume at bookmark"
 session_ready
+session_key s "Press any key to continue."
 session_key Space "PgDn-Next"
 term_send '*'
 wait_for_file "$TERM_DIR/out/printout-0003.txt"
