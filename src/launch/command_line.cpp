@@ -2,10 +2,9 @@
 
 #include <getopt.h>
 
-#include <cstdio>
-
 #include "base/error.h"
 #include "base/posix_files.h"
+#include "base/utf8.h"
 #include "bookfile/format.h"
 
 namespace larder {
@@ -26,22 +25,6 @@ CommandLine usageError(std::string message) {
   line.action = CommandLine::Action::kUsageError;
   line.error = std::move(message);
   return line;
-}
-
-// The length of the UTF-8 character at the start of text, or 0 when it is
-// none (or a C1 control).
-std::size_t utf8Length(std::string_view text) {
-  auto b = static_cast<unsigned char>(text[0]);
-  std::size_t length = b < 0x80           ? 1
-                       : (b >> 5) == 0x6  ? 2
-                       : (b >> 4) == 0xE  ? 3
-                       : (b >> 3) == 0x1E ? 4
-                                          : 0;
-  if (length < 2 || length > text.size()) return length == 1 ? 1 : 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
-  if (b == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) return 0;  // C1 controls
-  return length;
 }
 
 }  // namespace
@@ -128,24 +111,6 @@ std::string helpText() {
 
 std::string versionText() {
   return "larder " LARDER_VERSION "\n";
-}
-
-std::string shownText(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    auto b = static_cast<unsigned char>(text[0]);
-    std::size_t length = utf8Length(text);
-    if (length == 0 || b < 0x20 || b == 0x7F || b == '\\') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", b);
-      out += escape;
-      text.remove_prefix(1);
-      continue;
-    }
-    out += text.substr(0, length);
-    text.remove_prefix(length);
-  }
-  return out;
 }
 
 bool holdsBook(const std::filesystem::path& folder) {

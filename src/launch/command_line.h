@@ -23,11 +23,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
 std::string helpText();
 std::string versionText();
 
-// A text from outside (a file name, an argument) as it may be printed:
-// control characters, backslashes and bytes that are no UTF-8 as \xNN
-// escapes, everything else as it is.
-std::string shownText(std::string_view text);
-
 // The line that follows the report "File not found" when the folder holds
 // no book: it names the folder and points at the help.
 std::string noBookNote(const std::filesystem::path& folder);

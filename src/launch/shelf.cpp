@@ -8,6 +8,7 @@
 #include "base/dos_names.h"
 #include "base/error.h"
 #include "base/posix_files.h"
+#include "base/utf8.h"
 #include "bookfile/page_reader.h"
 #include "console/keys.h"
 #include "drawing/highlight.h"
@@ -43,26 +44,11 @@ constexpr std::uint8_t kLeaderDot = 0xFA;
 // bytes that are no UTF-8.
 std::string screenName(std::string_view name) {
   std::string out;
-  for (std::size_t i = 0; i < name.size();) {
-    auto b = static_cast<unsigned char>(name[i]);
-    int length = b < 0x80           ? 1
-                 : (b >> 5) == 0x6  ? 2
-                 : (b >> 4) == 0xE  ? 3
-                 : (b >> 3) == 0x1E ? 4
-                                    : 0;
-    char32_t ch = length == 1   ? b
-                  : length == 2 ? (b & 0x1F)
-                  : length == 3 ? (b & 0x0F)
-                                : (b & 0x07);
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= name.size();
-    for (int k = 1; valid && k < length; ++k) {
-      auto c = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
-      valid = (c & 0xC0) == 0x80;
-      ch = (ch << 6) | (c & 0x3F);
-    }
-    int code = valid && ch >= 0x20 && ch != 0x7F ? unicodeToCp437(ch) : -1;
+  while (!name.empty()) {
+    Utf8Char c = decodeUtf8(name);
+    int code = c.length > 0 && c.ch >= 0x20 && c.ch != 0x7F ? unicodeToCp437(c.ch) : -1;
     out += code < 0 ? '?' : static_cast<char>(code);
-    i += valid ? static_cast<std::size_t>(length) : 1;
+    name.remove_prefix(c.length > 0 ? c.length : 1);
   }
   return out;
 }

@@ -124,25 +124,6 @@ TEST(CommandLine, FolderAndPrintFolderFromArgumentsAndEnvironment) {
   }
 }
 
-TEST(ShownText, EscapesControlsBackslashesAndBytesThatAreNoUtf8) {
-  struct Case {
-    std::string raw;
-    std::string shown;
-  };
-  const Case cases[] = {
-      {"soups", "soups"},
-      {"crème brûlée", "crème brûlée"},
-      {"a\nb\tc", "a\\x0Ab\\x09c"},
-      {"\x1b]0;title\x07", "\\x1B]0;title\\x07"},
-      {"back\\slash", "back\\x5Cslash"},
-      {"latin1 \xe9t\xe9", "latin1 \\xE9t\\xE9"},
-      {"cut \xe2\x96", "cut \\xE2\\x96"},
-      {"c1 \xc2\x9b", "c1 \\xC2\\x9B"},
-      {"del\x7f", "del\\x7F"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(shownText(c.raw), c.shown) << c.shown;
-}
-
 TEST(NoBookNote, NamesTheFolderEscapedAndPointsAtTheHelp) {
   testing::TempDir dir;
   EXPECT_FALSE(holdsBook(dir.path()));

@@ -144,6 +144,17 @@ TEST(Shelf, AnUnreadableBookIsNotOpenedAndABookEndingInAnErrorLeavesItsReport) {
   EXPECT_EQ(s.text(24), "                              Illegal function call");
 }
 
+TEST(Shelf, FolderNamesShowAsThePcShowsThemOrAsQuestionMarks) {
+  Scenario s;
+  writeOnePageBook(s.dir.path() / "soupe à l'oignon", "SOUPE", "SOUPE");
+  writeOnePageBook(s.dir.path() / "tab\there \xe9", "TAB", "TAB");
+  writeOnePageBook(s.dir.path() / "日本", "JAPAN", "JAPAN");
+  EXPECT_THROW(s.run(), ScriptEnded);
+  EXPECT_EQ(s.text(7), "         A    SOUPE ···················· soupe à l'oignon");
+  EXPECT_EQ(s.text(8), "         B    TAB ······················ tab?here ?");
+  EXPECT_EQ(s.text(9), "         C    JAPAN ···················· ??");
+}
+
 TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   Scenario s;
   for (int i = 1; i <= 40; ++i) {
