@@ -1,6 +1,7 @@
 #include "launch/shelf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <system_error>
 
