@@ -2,7 +2,7 @@
 # missing (scripts/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap build build-test run book test bench format clean
+.PHONY: all bootstrap build build-test run book test bench format clean install package
 
 all: build
 
@@ -22,6 +22,16 @@ run: build
 book: build
 	@test -n "$(SOURCE)" -a -n "$(OUT)" || { echo "usage: make book SOURCE=FILE OUT=FOLDER" >&2; exit 2; }
 	@build/bin/larder-book build "$(SOURCE)" "$(OUT)"
+
+# Installs the programs, man pages, completion, documentation and sample
+# book under PREFIX (default /usr/local), below DESTDIR when it is set.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package, build/larder_VERSION_ARCH.deb.
+package: build
+	@cd build && cpack -G DEB
 
 build-test: bootstrap
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON >/dev/null

@@ -33,6 +33,26 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The nearest plain ASCII character to each glyph, for terminals without
+// UTF-8: letters lose their accents, box lines become - | +, shades and
+// blocks #, arrows > < ^ v, the dot leaders ·; "?" only where nothing is
+// nearer (the inverted question mark). Every entry is printable.
+constexpr char kAsciiStandIns[] =
+    " oo*****#o#*****"  // 0-15: blank, faces, suits, bullets, signs
+    "><|!PS-|^v><+-^v"  // 16-31: pointers, marks, arrows
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    "^"                  // 127: house
+    "CueaaaaceeeiiiAA"   // 128-143
+    "EaAooouuyOUcLYPf"   // 144-159
+    "aiounNao?--//!<>"   // 160-175
+    "###|++++++|+++++"   // 176-191: shades, box lines
+    "++++-++++++++-++"   // 192-207
+    "+++++++++++#####"   // 208-223: box corners, blocks
+    "aBGpSsutFOOd8fen"   // 224-239: Greek letters and signs
+    "=+><||/~o..vn2# ";  // 240-255: signs, degree, dots, root, square, blank
+static_assert(sizeof kAsciiStandIns == 257, "one stand-in for each of the 256 codes");
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
@@ -70,31 +90,7 @@ std::string cp437TextToUtf8(std::string_view text) {
 }
 
 char cp437ToAscii(std::uint8_t code) {
-  if (code >= 32 && code < 127) return static_cast<char>(code);
-  char32_t u = kGlyphs[code];
-  if (u == 0) return ' ';
-  if (u >= 0x2500 && u <= 0x257F) {  // box drawing
-    if (u == 0x2500 || u == 0x2550) return '-';
-    if (u == 0x2502 || u == 0x2551) return '|';
-    return '+';
-  }
-  if (u >= 0x2580 && u <= 0x259F) return '#';  // blocks and shades
-  switch (u) {
-    case 0x25BA:
-    case 0x2192:
-      return '>';
-    case 0x25C4:
-    case 0x2190:
-      return '<';
-    case 0x2191:
-    case 0x25B2:
-      return '^';
-    case 0x2193:
-    case 0x25BC:
-      return 'v';
-    default:
-      return code >= 128 ? '?' : '*';
-  }
+  return kAsciiStandIns[code];
 }
 
 int unicodeToCp437(char32_t ch) {

@@ -23,22 +23,24 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/printer.h"
+
 namespace larder {
 
-class LpPrinter {
+class LpPrinter : public Printer {
  public:
   static constexpr int kAheadBytes = 4096;
   static constexpr std::chrono::milliseconds kDefaultPatience{30000};
 
   explicit LpPrinter(std::chrono::milliseconds patience = kDefaultPatience) : patience_(patience) {}
-  ~LpPrinter();
+  ~LpPrinter() override;
   LpPrinter(const LpPrinter&) = delete;
   LpPrinter& operator=(const LpPrinter&) = delete;
 
-  void beginJob();
-  void write(std::string_view bytes);
-  void endJob();
-  void cancelJob();
+  void beginJob() override;
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void cancelJob() override;
   // What the last lp run printed, for diagnosis.
   const std::string& lastOutput() const { return output_; }
 

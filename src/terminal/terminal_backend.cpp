@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
+#include "terminal/lp_printer.h"
 #include "terminal/pc_colours.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tone_player.h"
@@ -87,7 +88,9 @@ bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<Printer> printer)
+    : printer_(printer ? std::move(printer) : std::make_unique<LpPrinter>()),
+      files_(std::move(folder)) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);
@@ -209,6 +212,9 @@ void TerminalBackend::setUpColours() {
     return;
   }
   start_color();
+  // Colour pair 0 is the terminal's own colours: the margin around the
+  // screen in a larger terminal, and the cells drawn when pairs run out.
+  use_default_colors();
   if (COLORS < 8) {
     colourMode_ = ColourMode::kMono;
   } else if (COLORS >= 0x1000000 || tigetflag("RGB") > 0) {
@@ -279,7 +285,7 @@ void TerminalBackend::drawCell(int row, int column, Cell cell) {
     l.attrs &= ~static_cast<unsigned>(A_INVIS);
   }
   setcchar(&cc, text, static_cast<attr_t>(l.attrs), l.pair, nullptr);
-  mvwadd_wch(stdscr, row - 1, column - 1, &cc);
+  mvwadd_wch(stdscr, top_ + row - 1, left_ + column - 1, &cc);
 }
 
 void TerminalBackend::present(const Screen& screen) {
@@ -308,7 +314,7 @@ void TerminalBackend::placeCursorAndUpdate(bool setVisibility) {
     curs_set(wantCursor);
     cursorShown_ = wantCursor;
   }
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  wmove(stdscr, top_ + cursorRow_ - 1, left_ + cursorColumn_ - 1);
   wnoutrefresh(stdscr);
   doupdate();
 }
@@ -340,6 +346,11 @@ void TerminalBackend::showSizeNotice() {
   doupdate();
 }
 
+void TerminalBackend::centreScreen() {
+  top_ = std::max(0, (rows_ - Screen::kRows) / 2);
+  left_ = std::max(0, (columns_ - Screen::kColumns) / 2);
+}
+
 void TerminalBackend::checkSize() {
   winsize ws{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -348,6 +359,7 @@ void TerminalBackend::checkSize() {
     resizeterm(rows_, columns_);
   }
   tooSmall_ = rows_ < Screen::kRows || columns_ < Screen::kColumns;
+  centreScreen();
   if (tooSmall_) {
     // Keys typed at a screen that cannot be seen are not taken.
     decoder_.clear();

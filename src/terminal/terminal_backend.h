@@ -5,7 +5,8 @@
 // Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
 // never as control sequences.
 //
-// The 80 x 25 screen sits at the top left of a larger terminal; a smaller
+// The 80 x 25 screen sits in the middle of a larger terminal, the margin in
+// the terminal's own colours; a smaller
 // one shows a notice asking for at least 80 x 25 until it is made larger.
 // While the back end is up, stderr points at /dev/null so that nothing but
 // the screen reaches the terminal.
@@ -13,6 +14,7 @@
 #include <termios.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@
 #include "console/backend.h"
 #include "console/key_decoder.h"
 #include "console/screen.h"
-#include "terminal/lp_printer.h"
+#include "terminal/printer.h"
 
 namespace larder {
 
@@ -32,9 +34,12 @@ bool onTerminal();
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
-  // when the terminal cannot be used (unknown terminal type).
-  TerminalBackend();
+  // Takes over the terminal on stdin and stdout; the book's files are those
+  // of the folder, printouts go to the printer (none: lp). Throws
+  // std::runtime_error when the terminal cannot be used (unknown terminal
+  // type).
+  explicit TerminalBackend(std::filesystem::path folder = ".",
+                           std::unique_ptr<Printer> printer = nullptr);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -52,10 +57,10 @@ class TerminalBackend : public Backend {
   void sleepUntil(TimePoint when) override;
   void startTone(double hertz, std::chrono::duration<double> length) override;
   bool isMonochrome() override { return colourMode_ == ColourMode::kMono; }
-  void printerBeginJob() override { printer_.beginJob(); }
-  void printerWrite(std::string_view bytes) override { printer_.write(bytes); }
-  void printerEndJob() override { printer_.endJob(); }
-  void printerCancelJob() override { printer_.cancelJob(); }
+  void printerBeginJob() override { printer_->beginJob(); }
+  void printerWrite(std::string_view bytes) override { printer_->write(bytes); }
+  void printerEndJob() override { printer_->endJob(); }
+  void printerCancelJob() override { printer_->cancelJob(); }
   FileSystem& files() override { return files_; }
 
  private:
@@ -76,6 +81,8 @@ class TerminalBackend : public Backend {
   // cursor's visibility is set again when asked or when it changed.
   void placeCursorAndUpdate(bool setVisibility);
   void showSizeNotice();
+  // Where the 80 x 25 screen starts in the terminal: in the middle.
+  void centreScreen();
   void handleEvents();
   void checkSize();
   void suspend();
@@ -91,6 +98,7 @@ class TerminalBackend : public Backend {
   int wakeRead_ = -1, wakeWrite_ = -1;
   bool tooSmall_ = false;
   int rows_ = 0, columns_ = 0;
+  int top_ = 0, left_ = 0;  // the screen's offset in the terminal
   std::array<wchar_t, 256> glyphs_{};
   std::array<std::optional<Look>, 256> looks_{};
   std::array<short, 16 * 8> pairs_{};
@@ -102,7 +110,7 @@ class TerminalBackend : public Backend {
   bool cursorVisible_ = true;
   int cursorShown_ = -1;
   KeyDecoder decoder_;
-  LpPrinter printer_;
+  std::unique_ptr<Printer> printer_;
   PosixFileSystem files_;
   std::unique_ptr<TonePlayer> tones_;
 };

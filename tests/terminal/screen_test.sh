@@ -88,8 +88,7 @@ term_start env TERM=vt100 COLORTERM=truecolor LC_ALL=C LANG=C "$LARDER_BIN/conso
 term_wait_text ready
 [ "$(term_cell_sgr 6 8)" = "fg=default bg=default bold reverse" ] ||
   fail "no colours: $(term_cell_sgr 6 8)"
-row3=$(term_row 3)
-[ "${#row3}" = 27 ] || fail "ASCII row 3 has ${#row3} characters: $row3"
-LC_ALL=C grep -q '[^ -~]' <<<"$row3" && fail "row 3 is not ASCII without UTF-8: $row3"
+# Faces o, suits and signs *, arrows < ^, shades #, box lines + - |.
+[ "$(term_row 3)" = "oo*****#****<^###+-+|++LBpv" ] || fail "ASCII row 3: $(term_row 3)"
 term_send q
 term_wait_exit >/dev/null

@@ -1,0 +1,26 @@
+#pragma once
+// UTF-8 text from outside the book (file names, arguments): its characters,
+// and a form of it that is safe to print.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace larder {
+
+struct Utf8Char {
+  char32_t ch = 0;
+  std::size_t length = 0;  // bytes; 0 when the text does not start with a character
+};
+
+// The character the text starts with. A byte that starts no character, a
+// sequence cut short, an overlong form, a surrogate or a code past U+10FFFF
+// gives length 0.
+Utf8Char decodeUtf8(std::string_view text);
+
+// The text as it may be printed: control characters (C0, DEL and C1),
+// backslashes and bytes that are no UTF-8 as \xNN escapes, every other
+// character as it is.
+std::string shownText(std::string_view text);
+
+}  // namespace larder

@@ -1,0 +1,133 @@
+#include "launch/command_line.h"
+
+#include <getopt.h>
+
+#include "base/error.h"
+#include "base/posix_files.h"
+#include "base/utf8.h"
+#include "bookfile/format.h"
+
+namespace larder {
+
+namespace {
+
+enum Option { kHelpOption = 'h', kVersionOption = 'V', kPrintToOption = 'p' };
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"print-to", required_argument, nullptr, kPrintToOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine usageError(std::string message) {
+  CommandLine line;
+  line.action = CommandLine::Action::kUsageError;
+  line.error = std::move(message);
+  return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, const char* printToVariable) {
+  CommandLine line;
+  if (printToVariable != nullptr && *printToVariable != '\0') line.printTo = printToVariable;
+  std::vector<std::string> words = args;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>("larder"));
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(argv.size()) - 1;
+  // Options and folders in any order, as GNU programs take them; "--" ends
+  // the options. getopt's own messages are off: the errors are ours.
+  optind = 0;
+  opterr = 0;
+  bool help = false, version = false;
+  for (;;) {
+    int index = -1;
+    int c = getopt_long(argc, argv.data(), ":h", kOptions, &index);
+    if (c == -1) break;
+    std::string word = argv[static_cast<std::size_t>(optind - 1)];
+    switch (c) {
+      case kHelpOption:
+        help = true;
+        break;
+      case kVersionOption:
+        version = true;
+        break;
+      case kPrintToOption:
+        if (*optarg == '\0') return usageError("option '--print-to' needs a folder");
+        line.printTo = optarg;
+        break;
+      case ':':
+        return usageError("option '" + shownText(word) + "' needs a folder");
+      default:
+        // A short option is named alone, not with what it was bundled with.
+        if (!word.starts_with("--") && optopt > 0)
+          word = std::string("-") + static_cast<char>(optopt);
+        return usageError("unknown option '" + shownText(word) + "'");
+    }
+  }
+  if (help) {
+    line.action = CommandLine::Action::kHelp;
+    return line;
+  }
+  if (version) {
+    line.action = CommandLine::Action::kVersion;
+    return line;
+  }
+  int folders = argc - optind;
+  if (folders > 1) return usageError("one folder at most, not " + std::to_string(folders));
+  if (folders == 1) {
+    std::string folder = argv[static_cast<std::size_t>(optind)];
+    if (folder.empty()) return usageError("an empty folder name");
+    line.folder = folder;
+  }
+  return line;
+}
+
+std::string helpText() {
+  return "Usage: larder [OPTIONS] [FOLDER]\n"
+         "Reads the cookbook in FOLDER, or in the current folder: its book file\n"
+         "ISSUE, the title page LOGO.2, its .DOC documents and the BOOKMARK left\n"
+         "at the last quit. A FOLDER that holds no book but sub-folders that are\n"
+         "books opens a shelf of them to choose from.\n"
+         "\n"
+         "Options:\n"
+         "  --print-to=FOLDER  save each printout as the next numbered text file\n"
+         "                     in FOLDER instead of sending it to lp\n"
+         "  --help             show this help\n"
+         "  --version          show the version\n"
+         "\n"
+         "Environment: LARDER_PRINT_TO as --print-to; LPDEST or PRINTER the\n"
+         "printer lp prints on; NO_COLOR for the monochrome look; TERM and LANG\n"
+         "the terminal and its characters.\n"
+         "\n"
+         "Exit status: 0 done, 1 an error ended the reader, 2 a wrong command\n"
+         "line or no terminal.\n"
+         "\n"
+         "The keys: see larder(1).\n";
+}
+
+std::string versionText() {
+  return "larder " LARDER_VERSION "\n";
+}
+
+bool holdsBook(const std::filesystem::path& folder) {
+  try {
+    return PosixFileSystem(folder).exists(kBookFileName);
+  } catch (const BasicError&) {
+    return false;
+  }
+}
+
+std::string noBookNote(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path shown = folder;
+  if (folder == ".") shown = std::filesystem::current_path(error);
+  if (error) shown = folder;
+  return "larder: no book in \"" + shownText(shown.string()) + "\" (it has no " +
+         std::string(kBookFileName) + "); see larder --help";
+}
+
+}  // namespace larder

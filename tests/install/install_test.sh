@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch folder (DESTDIR, prefix /usr), then what
+# was installed is used as a person would: the programs, the sample book,
+# the man pages, the completion and the documentation.
+set -euo pipefail
+build=$1
+root=$(mktemp -d "${TMPDIR:-/tmp}/larder-install.XXXXXX")
+trap 'rm -rf "$root"' EXIT
+fail() {
+  echo "install_test: $*" >&2
+  exit 1
+}
+
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+usr=$root/usr
+
+version=$("$usr/bin/larder" --version) || fail "larder --version failed"
+[ "$version" = "larder 0.1.0" ] || fail "larder --version: $version"
+"$usr/bin/larder-book" --version >/dev/null || fail "larder-book --version failed"
+"$usr/bin/larder-book" check "$usr/share/larder/sample" || fail "the installed sample book has problems"
+[ ! -e "$usr/share/larder/sample/BOOKMARK" ] || fail "a bookmark was installed with the sample book"
+
+# Each page formats without a warning and has its sections.
+for page in man1/larder.1 man1/larder-book.1 man5/larder-book.5; do
+  file=$usr/share/man/$page.gz
+  [ -f "$file" ] || fail "no man page $page"
+  text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$file" 2>"$root/warnings") ||
+    fail "man -l $page failed"
+  [ ! -s "$root/warnings" ] || fail "man warns about $page: $(cat "$root/warnings")"
+  for section in NAME DESCRIPTION "SEE ALSO"; do
+    grep -q "^$section" <<<"$text" || fail "$page has no $section"
+  done
+done
+reader=$(MANWIDTH=80 man -l "$usr/share/man/man1/larder.1.gz" 2>/dev/null)
+for word in --print-to PgDn PgUp Esc Backspace Home End Enter F1 F2 F3 F4 F6 F8 "Please ready the printer" \
+  "write protect tab" TERM NO_COLOR LANG LPDEST PRINTER LARDER_PRINT_TO "EXIT STATUS" EXAMPLES shelf; do
+  grep -qF -- "$word" <<<"$reader" || fail "larder(1) does not mention $word"
+done
+tool=$(MANWIDTH=80 man -l "$usr/share/man/man1/larder-book.1.gz" 2>/dev/null)
+for command in build check dump pages search; do
+  grep -q "^       $command" <<<"$tool" || fail "larder-book(1) does not describe $command"
+done
+
+# The completion offers the commands, and folders after one.
+mkdir -p "$root/work/soups"
+(
+  cd "$root/work"
+  source "$usr/share/bash-completion/completions/larder-book"
+  complete -p larder-book >/dev/null
+  COMP_WORDS=(larder-book ch) COMP_CWORD=1
+  _larder_book
+  [ "${COMPREPLY[*]}" = check ] || fail "completing 'ch': ${COMPREPLY[*]}"
+  COMP_WORDS=(larder-book check so) COMP_CWORD=2
+  _larder_book
+  [ "${COMPREPLY[*]}" = soups ] || fail "completing a folder: ${COMPREPLY[*]}"
+  COMP_WORDS=(larder-book search soups --r) COMP_CWORD=3
+  _larder_book
+  [ "${COMPREPLY[*]}" = --recipes ] || fail "completing an option: ${COMPREPLY[*]}"
+)
+
+for doc in README.md book-format.md copyright changelog.gz examples/cookbook.book; do
+  [ -f "$usr/share/doc/larder/$doc" ] || fail "no $doc in the documentation"
+done

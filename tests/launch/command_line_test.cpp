@@ -1,0 +1,140 @@
+// The reader's command line: options, folders, usage errors, and the texts
+// that name files from outside.
+#include "launch/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/scenario.h"
+
+namespace larder {
+namespace {
+
+struct LarderRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The built larder with these arguments, without a terminal (stdin from
+// /dev/null, stdout and stderr to files).
+LarderRun runLarder(const std::vector<std::string>& args) {
+  const char* bin = std::getenv("LARDER_BIN");
+  if (bin == nullptr) throw std::runtime_error("LARDER_BIN is not set");
+  testing::TempDir capture;
+  std::string command = quoted(std::string(bin) + "/larder");
+  for (const auto& arg : args) command += " " + quoted(arg);
+  command += " </dev/null >" + quoted((capture.path() / "out").string()) + " 2>" +
+             quoted((capture.path() / "err").string());
+  int raw = std::system(command.c_str());
+  return LarderRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(capture.path() / "out"),
+                   slurp(capture.path() / "err")};
+}
+
+TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outStart;  // what stdout begins with ("" for nothing at all)
+    std::string err;
+  };
+  const std::string help = "Usage: larder [OPTIONS] [FOLDER]\n";
+  const Case cases[] = {
+      {{"--help"}, 0, help, ""},
+      {{"-h"}, 0, help, ""},
+      {{"--he"}, 0, help, ""},  // a long option may be shortened while unambiguous
+      {{"books", "--help"}, 0, help, ""},
+      {{"--version"}, 0, "larder 0.1.0\n", ""},
+      {{"--bogus"}, 2, "", "larder: unknown option '--bogus' (see larder --help)\n"},
+      {{"-x"}, 2, "", "larder: unknown option '-x' (see larder --help)\n"},
+      {{"--\x1b[2J"}, 2, "", "larder: unknown option '--\\x1B[2J' (see larder --help)\n"},
+      {{"one", "two"}, 2, "", "larder: one folder at most, not 2 (see larder --help)\n"},
+      {{"--print-to"}, 2, "", "larder: option '--print-to' needs a folder (see larder --help)\n"},
+      {{"--print-to="}, 2, "", "larder: option '--print-to' needs a folder (see larder --help)\n"},
+      {{"--help=x"}, 2, "", "larder: unknown option '--help=x' (see larder --help)\n"},
+      // Well formed, but the reader needs a terminal.
+      {{}, 2, "", "larder: needs a terminal on standard input and output\n"},
+      {{"--print-to", "out", "--", "-book"},
+       2,
+       "",
+       "larder: needs a terminal on standard input and output\n"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += " " + a;
+    LarderRun run = runLarder(c.args);
+    EXPECT_EQ(run.status, c.status) << shown;
+    EXPECT_EQ(run.err, c.err) << shown;
+    if (c.outStart.empty()) {
+      EXPECT_EQ(run.out, "") << shown;
+    } else {
+      EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << shown;
+    }
+  }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndTheEnvironment) {
+  std::string help = helpText();
+  for (const char* word : {"--print-to=FOLDER", "--help", "--version", "LARDER_PRINT_TO", "LPDEST",
+                           "PRINTER", "NO_COLOR", "TERM", "LANG", "Exit status", "shelf"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, FolderAndPrintFolderFromArgumentsAndEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    std::string folder;
+    std::string printTo;
+  };
+  const Case cases[] = {
+      {{}, nullptr, ".", ""},
+      {{"books/soups"}, nullptr, "books/soups", ""},
+      {{"--print-to=out", "soups"}, nullptr, "soups", "out"},
+      {{"soups", "--print-to", "out"}, nullptr, "soups", "out"},
+      {{}, "kept", ".", "kept"},
+      {{"--print-to", "out"}, "kept", ".", "out"},  // the option wins
+      {{}, "", ".", ""},                            // an empty variable is not set
+      {{"--", "--print-to"}, nullptr, "--print-to", ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args, c.variable);
+    EXPECT_EQ(line.action, CommandLine::Action::kRead);
+    EXPECT_EQ(line.folder, c.folder);
+    EXPECT_EQ(line.printTo, c.printTo);
+  }
+}
+
+TEST(NoBookNote, NamesTheFolderEscapedAndPointsAtTheHelp) {
+  testing::TempDir dir;
+  EXPECT_FALSE(holdsBook(dir.path()));
+  EXPECT_EQ(noBookNote("my\nbooks"),
+            "larder: no book in \"my\\x0Abooks\" (it has no ISSUE); see larder --help");
+  // The current folder is named by its full path.
+  std::string note = noBookNote(".");
+  EXPECT_NE(note.find(std::filesystem::current_path().string()), std::string::npos) << note;
+  dir.write("issue", "x");  // found in either case, as the reader finds it
+  EXPECT_TRUE(holdsBook(dir.path()));
+}
+
+}  // namespace
+}  // namespace larder

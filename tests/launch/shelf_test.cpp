@@ -1,0 +1,192 @@
+// The shelf of books in sub-folders, on the headless console: the listing,
+// choosing a book and coming back, paging, and books that cannot be read.
+#include "launch/shelf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bookfile/book_writer.h"
+#include "console/keys.h"
+#include "support/scenario.h"
+#include "support/test_helpers.h"
+
+namespace larder {
+namespace {
+
+namespace fs = std::filesystem;
+using bookwriter::BookBuilder;
+
+// The shelf's console in a scenario's folder: its files are those of the
+// folder the shelf gives it.
+struct Scenario : testing::Scenario {
+  FolderBackend folders{backend, dir.path()};
+  Console shelfConsole{folders};
+
+  ProgramEnd run() { return runShelf(shelfConsole, folders, findShelfBooks(dir.path())); }
+  std::string text(int r) const {
+    std::string row = testing::screenRow(shelfConsole.screen(), r, 1, 80);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
+  std::string picture() const {
+    std::string out;
+    for (int r = 1; r <= Screen::kRows; ++r) out += text(r) + "\n";
+    return out;
+  }
+  std::string colours(int r, int from, int to) const {
+    return testing::screenColours(shelfConsole.screen(), r, from, to);
+  }
+};
+
+// A one-page book with that title, its page showing the text.
+void writeOnePageBook(const fs::path& folder, const std::string& title, const std::string& text) {
+  fs::create_directories(folder);
+  BookBuilder book;
+  book.title(title).contents("contents");
+  book.page("contents").type("T").line(text).links(0, 0, 0);
+  bookwriter::writeBook(folder, book);
+}
+
+const Key kEnd = extendedKey(scan::kEnd);
+const Key kPgDn = extendedKey(scan::kPgDn);
+const Key kPgUp = extendedKey(scan::kPgUp);
+
+// Three books, one of them with an ISSUE that cannot be read, beside a
+// folder that is no book and a plain file.
+void threeBooks(Scenario& s) {
+  writeOnePageBook(s.dir.path() / "soups", "SOUPS", "THE SOUP PAGE");
+  writeOnePageBook(s.dir.path() / "baking", "BREADS AND CAKES", "THE BAKING PAGE");
+  fs::create_directories(s.dir.path() / "damaged" / "ISSUE");  // a folder, not a file
+  fs::create_directories(s.dir.path() / "photos");
+  s.dir.write("notes.txt", "not a book");
+}
+
+TEST(Shelf, ListsEachBookByTitleAndFolderAndTheUnreadableWithTheReason) {
+  Scenario s;
+  threeBooks(s);
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  ASSERT_EQ(books.size(), 3u);
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  const char* picture =
+      "  LARDER BOOKSHELF                                                     3 books\n"
+      "\n"
+      "  ╔══════════════════════════════════════════════════════════════════════════╗\n"
+      "  ║                        C H O O S E   A   B O O K                         ║\n"
+      "  ╚══════════════════════════════════════════════════════════════════════════╝\n"
+      "\n"
+      "         A    BREADS AND CAKES ········· baking\n"
+      "         B    Bad file name              damaged\n"
+      "         C    SOUPS ···················· soups\n"
+      "\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
+      "                      Type the letter of a book to open it.\n"
+      "                                    End-Quit\n";
+  EXPECT_EQ(s.picture(), picture);
+  // Colours: the band white on blue, the letters black on cyan, titles
+  // white, leaders dark grey, folders cyan, the reason light red; the bars
+  // in the books' bar colour, keys highlighted.
+  EXPECT_EQ(s.colours(1, 1, 4), "1F1F1F1F");
+  EXPECT_EQ(s.colours(3, 3, 4), "0E0E");
+  EXPECT_EQ(s.colours(7, 9, 16), "3030300707070F0F");
+  EXPECT_EQ(s.colours(7, 31, 33), "070808");
+  EXPECT_EQ(s.colours(7, 42, 43), "0303");
+  EXPECT_EQ(s.colours(8, 15, 16), "0C0C");
+  EXPECT_EQ(s.colours(24, 1, 1), "40");
+  EXPECT_EQ(s.colours(24, 31, 38), "474F4F4F4F4F4F47");  // " letter "
+  EXPECT_EQ(s.colours(25, 37, 41), "4F4F4F4747");        // "End-Q"
+}
+
+TEST(Shelf, ALetterOpensItsBookAndQuittingItComesBackToTheShelf) {
+  Scenario s;
+  threeBooks(s);
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  // C: the soups, past the opening screen; End, no bookmark; back on the
+  // shelf, a: the breads, whose page is read from its own folder.
+  s.backend.key(ordinaryKey('C')).key(ordinaryKey(' ')).key(kEnd).key(ordinaryKey('n'));
+  s.backend.key(ordinaryKey('a')).key(ordinaryKey(' '));
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(1), "THE BAKING PAGE");
+  EXPECT_FALSE(fs::exists(s.dir.path() / "soups" / "BOOKMARK"));
+
+  // Quitting with a bookmark leaves it in the book's folder, and End on
+  // the shelf ends the program normally.
+  Scenario t;
+  threeBooks(t);
+  t.backend.key(ordinaryKey('c')).key(ordinaryKey(' ')).key(kEnd).key(ordinaryKey('y'));
+  t.backend.key(kEnd);
+  ProgramEnd end = t.run();
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.report, "");
+  EXPECT_TRUE(fs::exists(t.dir.path() / "soups" / "BOOKMARK"));
+  EXPECT_FALSE(fs::exists(t.dir.path() / "BOOKMARK"));
+}
+
+TEST(Shelf, AnUnreadableBookIsNotOpenedAndABookEndingInAnErrorLeavesItsReport) {
+  Scenario s;
+  threeBooks(s);
+  // An empty ISSUE: a book without a title.
+  fs::create_directories(s.dir.path() / "empty");
+  s.dir.write("empty/ISSUE", "");
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  ASSERT_EQ(books.size(), 4u);
+  EXPECT_EQ(books[2].name, "empty");
+  EXPECT_EQ(books[2].title, "");
+  s.backend.key(ordinaryKey('b'));
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(24), "                    That book cannot be read: Bad file name.");
+  EXPECT_EQ(s.text(8), "         B    Bad file name              damaged");
+  EXPECT_EQ(s.text(9), "         C    (no title)                 empty");
+
+  // The empty book opens, past its opening screen, and its page without a
+  // header ends the reader with a report, which the shelf shows.
+  s.backend.key(ordinaryKey('c')).key(ordinaryKey(' '));
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(24), "                              Illegal function call");
+}
+
+TEST(Shelf, FolderNamesShowAsThePcShowsThemOrAsQuestionMarks) {
+  Scenario s;
+  writeOnePageBook(s.dir.path() / "soupe à l'oignon", "SOUPE", "SOUPE");
+  writeOnePageBook(s.dir.path() / "tab\there \xe9", "TAB", "TAB");
+  writeOnePageBook(s.dir.path() / "日本", "JAPAN", "JAPAN");
+  EXPECT_THROW(s.run(), ScriptEnded);
+  EXPECT_EQ(s.text(7), "         A    SOUPE ···················· soupe à l'oignon");
+  EXPECT_EQ(s.text(8), "         B    TAB ······················ tab?here ?");
+  EXPECT_EQ(s.text(9), "         C    JAPAN ···················· ??");
+}
+
+TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
+  Scenario s;
+  for (int i = 1; i <= 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "book%02d", i);
+    writeOnePageBook(s.dir.path() / name, "TITLE " + std::to_string(i),
+                     "PAGE " + std::to_string(i));
+  }
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  ASSERT_EQ(books.size(), 40u);
+
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(7), "         A    TITLE 1 ·················· book01");
+  EXPECT_EQ(s.text(22), "         P    TITLE 16 ················· book16");
+  EXPECT_EQ(s.text(24), "            Type the letter of a book to open it.  Books 1-16 of 40.");
+  EXPECT_EQ(s.text(25), "                               PgDn-Next  End-Quit");
+
+  // The last screen: books 33 to 40, letters A to H; a letter past them
+  // does nothing, and PgDn at the end stays.
+  s.backend.key(kPgDn).key(kPgDn).key(kPgDn).key(ordinaryKey('z'));
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(7), "         A    TITLE 33 ················· book33");
+  EXPECT_EQ(s.text(14), "         H    TITLE 40 ················· book40");
+  EXPECT_EQ(s.text(15), "");
+  EXPECT_EQ(s.text(24), "            Type the letter of a book to open it.  Books 33-40 of 40.");
+  EXPECT_EQ(s.text(25), "                               PgUp-Back  End-Quit");
+
+  // Back one screen, then H there is book 24.
+  s.backend.key(kPgDn).key(kPgDn).key(kPgUp).key(ordinaryKey('h')).key(ordinaryKey(' '));
+  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_EQ(s.text(1), "PAGE 24");
+}
+
+}  // namespace
+}  // namespace larder

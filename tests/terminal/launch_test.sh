@@ -1,0 +1,135 @@
+# The reader started with a folder, in a real terminal: a shelf of books to
+# choose from and back to it after quitting one; a folder without a book,
+# reported with a line naming it; printouts kept as numbered files, by
+# --print-to and by LARDER_PRINT_TO, and a print folder that is not there
+# brings the printer notice.
+source "$(dirname "$0")/session_lib.sh"
+
+centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
+
+# --- The shelf: two copies of the sample book and one that cannot be read.
+mkdir -p "$TERM_DIR/shelf/first" "$TERM_DIR/shelf/second" "$TERM_DIR/shelf/broken/ISSUE"
+cp "$SESSION_BOOK"/* "$TERM_DIR/shelf/first/"
+cp "$SESSION_BOOK"/* "$TERM_DIR/shelf/second/"
+term_start "$LARDER_BIN/larder" shelf
+term_wait_text "LARDER BOOKSHELF"
+session_idle
+session_expect "shelf row 1" "$(term_row 1)" \
+  "  LARDER BOOKSHELF                                                     3 books"
+session_expect "shelf rows 7-9" "$(term_screen | sed -n 7,9p)" \
+  "         A    Bad file name              broken
+         B    LARDER SAMPLE ············ first
+         C    LARDER SAMPLE ············ second"
+session_expect "shelf row 25" "$(term_row 25)" "$(centred "End-Quit")"
+session_expect "shelf band" "$(session_colours bg 1)" "$(session_uniform 1 1)"
+session_expect "shelf bars" "$(session_colours bg 24 25)" "$(session_uniform 4 2)"
+
+# B opens the first copy at its title screen; End and no bookmark come back.
+session_key b "Press any key to continue."
+session_key Space "PgDn-Next"
+session_key End "Do you want to leave a BOOKMARK?"
+session_key n "LARDER BOOKSHELF"
+[ ! -e "$TERM_DIR/shelf/first/BOOKMARK" ] || fail "a bookmark after No"
+# C and a bookmark: it is left in the second copy's folder.
+session_key c "Press any key to continue."
+session_key Space "PgDn-Next"
+session_key End "Do you want to leave a BOOKMARK?"
+session_key y "LARDER BOOKSHELF"
+[ -e "$TERM_DIR/shelf/second/BOOKMARK" ] || fail "no bookmark in the second book's folder"
+[ ! -e "$TERM_DIR/shelf/BOOKMARK" ] || fail "a bookmark in the shelf's folder"
+term_send End
+[ "$(term_wait_exit)" = 0 ] || fail "leaving the shelf did not end normally"
+term_check_restored
+term_stop
+
+# --- A folder without a book: the report, then the line that names it.
+mkdir -p "$TERM_DIR/empty"
+term_start "$LARDER_BIN/larder" empty
+[ "$(term_wait_exit)" = 1 ] || fail "no book did not end with status 1"
+term_wait_text "File not found"
+session_expect "the line after the report" \
+  "$(term_screen | grep -A1 -x "File not found" | tail -1)" \
+  "larder: no book in \"empty\" (it has no ISSUE); see larder --help"
+term_check_restored
+term_stop
+
+# --- Printouts into files: the contents page, then a document.
+mkdir -p "$TERM_DIR/book" "$TERM_DIR/out"
+cp "$SESSION_BOOK"/* "$TERM_DIR/book/"
+wait_for_file() {
+  local i
+  for ((i = 0; i < 250; i++)); do
+    [ -e "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "no printout $1"
+}
+term_start "$LARDER_BIN/larder" --print-to out book
+term_wait_text "Press any key to continue."
+session_ready
+session_key Space "PgDn-Next"
+# The page's rows 2 to 23 as the screen shows them, outside ASCII as "*".
+term_tmux capture-pane -p -N -t t | sed -n 2,23p |
+  perl -CS -pe 's/[^\x20-\x7e\n]/*/g; s/\n/\r\n/' >"$TERM_DIR/want-page"
+term_send '*'
+wait_for_file "$TERM_DIR/out/printout-0001.txt"
+session_idle
+cmp -s "$TERM_DIR/want-page" "$TERM_DIR/out/printout-0001.txt" ||
+  fail "the page printout differs: $(diff <(tr -d '\r' <"$TERM_DIR/want-page") <(tr -d '\r' <"$TERM_DIR/out/printout-0001.txt"))"
+
+session_key B "Warm bowls"
+session_key b "ROASTED TOMATO SOUP"
+session_key Enter "Reading text file"
+session_key '*' "Ready the printer"
+# 66-line sheets: 5 empty lines, 57 of the document, empty lines to the end.
+perl -e '
+  open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!";
+  local $/; my @lines = split /\r\n/, <$f>;
+  s/[\x00-\x1f]+\z// for @lines;
+  my $out = "";
+  do {
+    my @sheet = splice @lines, 0, 57;
+    $out .= "\r\n" x 5 . join("", map { "$_\r\n" } @sheet) . "\r\n" x (61 - @sheet);
+  } while (@lines);
+  print $out;' "$TERM_DIR/book/MEASURES.DOC" >"$TERM_DIR/want-document"
+term_send Space
+term_wait_row 24 ""
+session_idle
+wait_for_file "$TERM_DIR/out/printout-0002.txt"
+cmp -s "$TERM_DIR/want-document" "$TERM_DIR/out/printout-0002.txt" ||
+  fail "the document printout differs: $(diff <(tr -d '\r' <"$TERM_DIR/want-document") <(tr -d '\r' <"$TERM_DIR/out/printout-0002.txt"))"
+session_expect "printouts" "$(ls "$TERM_DIR/out")" "printout-0001.txt
+printout-0002.txt"
+# The bookmark goes into the book's folder, not the one larder started in.
+session_key Escape "ROASTED TOMATO SOUP"
+session_key End "Do you want to leave a BOOKMARK?"
+term_send y
+[ "$(term_wait_exit)" = 0 ] || fail "quitting the book did not end normally"
+[ -e "$TERM_DIR/book/BOOKMARK" ] || fail "no bookmark in the book's folder"
+[ ! -e "$TERM_DIR/BOOKMARK" ] || fail "a bookmark in the folder larder started in"
+term_stop
+
+# LARDER_PRINT_TO: the same, numbered on from what the folder holds (the
+# bookmark asks first: S starts from the beginning).
+term_start env LARDER_PRINT_TO=out "$LARDER_BIN/larder" book
+term_wait_text "Resume at bookmark"
+session_ready
+session_key s "Press any key to continue."
+session_key Space "PgDn-Next"
+term_send '*'
+wait_for_file "$TERM_DIR/out/printout-0003.txt"
+session_idle
+cmp -s "$TERM_DIR/want-page" "$TERM_DIR/out/printout-0003.txt" || fail "the third printout differs"
+term_stop
+
+# A print folder that is not there: the printer notice; Esc gives up.
+term_start "$LARDER_BIN/larder" --print-to missing book
+term_wait_text "Press any key to continue."
+session_ready
+session_key Space "PgDn-Next"
+term_send '*'
+term_wait_row 25 "             Please ready the printer.  Press any key to continue."
+session_ready
+term_send Escape
+term_wait_row 25 ""
+[ ! -e "$TERM_DIR/missing" ] || fail "the missing print folder was made"

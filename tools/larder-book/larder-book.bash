@@ -1,0 +1,48 @@
+# Bash completion for larder-book: its commands, their options, and folders
+# (books) or files where a command takes them.
+_larder_book() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local command=${COMP_WORDS[1]:-}
+  COMPREPLY=()
+  if ((COMP_CWORD == 1)); then
+    mapfile -t COMPREPLY < <(compgen -W "build check dump pages search --help --version" -- "$cur")
+    return
+  fi
+  if [[ $cur == -* ]]; then
+    local options="--help"
+    case $command in
+      dump) options+=" -o --output" ;;
+      search) options+=" --recipes" ;;
+    esac
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+    return
+  fi
+  case $command in
+    build)
+      # The source file, then the folder to build into.
+      if ((COMP_CWORD == 2)); then
+        compopt -o filenames 2>/dev/null || true
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        return
+      fi
+      ;;
+    dump)
+      if [[ $prev == -o || $prev == --output ]]; then
+        compopt -o filenames 2>/dev/null || true
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        return
+      fi
+      ;;
+    search)
+      # The folder, then the text to search for: nothing to offer.
+      local words=0 i
+      for ((i = 2; i < COMP_CWORD; i++)); do [[ ${COMP_WORDS[i]} == -* ]] || ((words++)); done
+      ((words == 0)) || return
+      ;;
+    check | pages) ;;
+    *) return ;;
+  esac
+  compopt -o filenames 2>/dev/null || true
+  mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+}
+complete -F _larder_book larder-book
