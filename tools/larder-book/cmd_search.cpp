@@ -1,14 +1,18 @@
-// larder-book search DIR [--recipes] TEXT
+// larder-book search [-r] [--recipes] DIR... TEXT
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
-#include "base/cp437.h"
 #include "base/error.h"
 #include "book_reader.h"
 #include "bookfile/page_reader.h"
 #include "commands.h"
+#include "markup.h"
 #include "search/scan_core.h"
 #include "search/term_table.h"
 
@@ -32,42 +36,165 @@ std::string asTyped(const std::string& text) {
   return typed;
 }
 
+struct SearchOptions {
+  bool recursive = false;
+  bool recipesOnly = false;
+  std::vector<std::filesystem::path> folders;
+  std::string text;
+};
+
+SearchOptions readOptions(const Args& args) {
+  SearchOptions options;
+  Args positional;
+  bool onlyPositional = false;
+  for (const auto& arg : args) {
+    if (onlyPositional || arg == "-" || arg.empty() || arg[0] != '-') {
+      positional.push_back(arg);
+    } else if (arg == "--") {
+      onlyPositional = true;
+    } else if (arg == "-r" || arg == "--recursive") {
+      options.recursive = true;
+    } else if (arg == "--recipes") {
+      options.recipesOnly = true;
+    } else {
+      throw UsageError("search: unknown option \"" + arg + "\"");
+    }
+  }
+  if (positional.size() < 2)
+    throw UsageError("search takes a book folder (or several) and the text, not " +
+                     std::to_string(positional.size()) +
+                     (positional.size() == 1 ? " argument" : " arguments"));
+  options.text = positional.back();
+  options.folders.assign(positional.begin(), positional.end() - 1);
+  return options;
+}
+
+// A folder holds a book when it has a regular file ISSUE, found by its DOS
+// name as the reader finds it (letters in any case).
+bool holdsBook(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    std::error_code kindError;
+    if (name == kBookFileName && entry.is_regular_file(kindError)) return true;
+  }
+  return false;
+}
+
+// The book folders at or below dir, in the order of their names; folders
+// that cannot be listed are passed over, links to folders not followed.
+std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> books;
+  if (holdsBook(dir)) books.push_back(dir);
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(
+      dir, std::filesystem::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code kindError;
+    if (it->is_directory(kindError) && !it->is_symlink(kindError) && holdsBook(it->path()))
+      books.push_back(it->path());
+  }
+  std::sort(books.begin(), books.end());
+  return books;
+}
+
+struct BookResult {
+  std::vector<std::pair<int, std::string>> hits;  // page, name (code page 437)
+  std::string failure;                            // the line for stderr, or empty
+};
+
+BookResult searchBook(const std::filesystem::path& dir, const std::vector<SearchTerm>& terms,
+                      const std::string& types) {
+  BookResult result;
+  BookFolder folder(dir);
+  try {
+    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
+    for (auto& hit : findHitPagesWithLines(*file, terms, types)) {
+      std::string name = "(header cannot be split)";
+      try {
+        std::string header = std::move(hit.firstLine);
+        if (!hit.lineEnded) {
+          // The header runs on past the page: read it as the reader does.
+          FileRecords records(*file);
+          LineReader lines;
+          beginPage(lines, records, hit.record);
+          header = readLine(lines, records);
+        }
+        name = splitHeader(header).pageName;
+      } catch (const BasicError&) {
+      }
+      result.hits.emplace_back(hit.record, std::move(name));
+    }
+  } catch (const BasicError& e) {
+    result.hits.clear();
+    result.failure = escapeControls((folder.dir / kBookFileName).string()) +
+                     ": cannot be read: " + errorText(e.number);
+  }
+  return result;
+}
+
 }  // namespace
 
 int runSearch(const Args& args) {
   if (wantsHelp(args, "search")) return 0;
-  Args rest = positional(args, 2, "search", {"--recipes"});
-  bool recipesOnly = false;
-  for (const auto& arg : args) recipesOnly = recipesOnly || arg == "--recipes";
+  SearchOptions options = readOptions(args);
   std::vector<SearchTerm> terms;
   try {
-    terms = buildTermTable(asTyped(rest[1]));
+    terms = buildTermTable(asTyped(options.text));
   } catch (const std::length_error&) {
     throw UsageError("search: the text splits into more than 20 terms");
   }
+  const std::string types = options.recipesOnly ? "I" : "IT";
 
-  BookFolder folder(rest[0]);
-  std::string issueFile = (folder.dir / kBookFileName).string();
-  try {
-    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
-    std::vector<int> hits = findHitPages(*file, terms, recipesOnly ? "I" : "IT");
-
-    FileRecords records(*file);
-    for (int page : hits) {
-      LineReader lines;
-      beginPage(lines, records, page);
-      std::string name = "(header cannot be split)";
-      try {
-        name = cp437TextToUtf8(splitHeader(readLine(lines, records)).pageName);
-      } catch (const BasicError&) {
-      }
-      std::printf("%5d  %s\n", page, name.c_str());
+  // A shelf (several folders, or -r) names the folder on every line.
+  const bool shelf = options.recursive || options.folders.size() > 1;
+  std::vector<std::filesystem::path> books;
+  for (const auto& dir : options.folders) {
+    if (!options.recursive) {
+      books.push_back(dir);
+      continue;
     }
-  } catch (const BasicError& e) {
-    std::cerr << issueFile << ": cannot be read: " << errorText(e.number) << "\n";
-    return 1;
+    std::vector<std::filesystem::path> found = booksBelow(dir);
+    if (found.empty())
+      std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
+    books.insert(books.end(), found.begin(), found.end());
   }
-  return 0;
+
+  // The books are shared out among the cores; each result keeps its place,
+  // so the output comes in the books' order whatever finishes first.
+  std::vector<BookResult> results(books.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < books.size();)
+      results[i] = searchBook(books[i], terms, types);
+  };
+  std::size_t workers =
+      std::min<std::size_t>(books.size(), std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> pool;
+  for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (auto& thread : pool) thread.join();
+
+  bool failed = false;
+  std::string out;
+  for (std::size_t i = 0; i < books.size(); ++i) {
+    if (!results[i].failure.empty()) {
+      std::cout << out << std::flush;
+      out.clear();
+      std::cerr << results[i].failure << "\n";
+      failed = true;
+    }
+    const std::string prefix = shelf ? escapeControls(books[i].string()) + ":" : "";
+    for (const auto& [page, name] : results[i].hits) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%5d  ", page);
+      out += prefix + number + shownBookText(name) + "\n";
+    }
+  }
+  std::cout << out << std::flush;
+  return failed ? 1 : 0;
 }
 
 }  // namespace larder::booktool

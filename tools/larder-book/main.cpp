@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "markup.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ int main(int argc, char** argv) {
     }
     throw UsageError("unknown command \"" + args[0] + "\"");
   } catch (const UsageError& e) {
-    std::cerr << "larder-book: " << e.what() << " (see larder-book --help)\n";
+    std::cerr << "larder-book: " << escapeControls(e.what()) << " (see larder-book --help)\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "larder-book: " << e.what() << "\n";
+    std::cerr << "larder-book: " << escapeControls(e.what()) << "\n";
     return 1;
   }
 }
