@@ -69,16 +69,16 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A folder holds a book when it has a regular file ISSUE, found by its DOS
-// name as the reader finds it (letters in any case).
+// A folder holds a book when it has an entry ISSUE, found by its DOS name as
+// the reader finds it (letters in any case). One that is no readable file
+// (a folder, a broken link) is a book that cannot be read, and is told.
 bool holdsBook(const std::filesystem::path& dir) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
     std::transform(name.begin(), name.end(), name.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    std::error_code kindError;
-    if (name == kBookFileName && entry.is_regular_file(kindError)) return true;
+    if (name == kBookFileName) return true;
   }
   return false;
 }
@@ -151,14 +151,17 @@ int runSearch(const Args& args) {
   // A shelf (several folders, or -r) names the folder on every line.
   const bool shelf = options.recursive || options.folders.size() > 1;
   std::vector<std::filesystem::path> books;
+  bool failed = false;
   for (const auto& dir : options.folders) {
     if (!options.recursive) {
       books.push_back(dir);
       continue;
     }
     std::vector<std::filesystem::path> found = booksBelow(dir);
-    if (found.empty())
+    if (found.empty()) {
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
+      failed = true;
+    }
     books.insert(books.end(), found.begin(), found.end());
   }
 
@@ -177,7 +180,6 @@ int runSearch(const Args& args) {
   work();
   for (auto& thread : pool) thread.join();
 
-  bool failed = false;
   std::string out;
   for (std::size_t i = 0; i < books.size(); ++i) {
     if (!results[i].failure.empty()) {

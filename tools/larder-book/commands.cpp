@@ -58,7 +58,8 @@ const std::vector<Command>& commands() {
        "                   below each DIR; links to folders are not followed\n"
        "  --recipes        recipe pages only\n\n"
        "Exit status: 0 done (whether or not a page was found), 1 a book could not\n"
-       "be read (the others are still searched), 2 a wrong command line.\n",
+       "be read or -r found none below a folder (the others are still searched),\n"
+       "2 a wrong command line.\n",
        runSearch},
   };
   return list;

@@ -52,8 +52,9 @@ std::vector<std::string> replaceManifest(const std::filesystem::path& dir,
     std::filesystem::remove(dir / name, ec);
     if (ec) failures.push_back(name + ": " + ec.message());
   }
-  std::string text = "# The files larder-book build wrote here; the next build removes those\n"
-                     "# it does not write again.\n";
+  std::string text =
+      "# The files larder-book build wrote here; the next build removes those\n"
+      "# it does not write again.\n";
   for (const auto& name : written)
     if (isPlainName(name)) text += writeFileName(name) + "\n";
   writeWholeFile(dir / kManifestName, text);
