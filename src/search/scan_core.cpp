@@ -363,8 +363,10 @@ namespace larder {
 
 std::vector<HitPage> findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms,
                                            std::string types) {
-  const int whole = std::max(1, addressableRecords(file.length()));
-  PageScan scan = beginScan(file, 2, std::move(terms), std::move(types), whole, whole);
+  // Whole blocks from the start: the scan goes through the book at once, and
+  // a block stays in the processor's cache while it is searched.
+  PageScan scan =
+      beginScan(file, 2, std::move(terms), std::move(types), kScanBlockRecords, kScanBlockRecords);
   std::vector<HitPage> hits;
   for (;;) {
     ScanStep step = scanStep(scan);

@@ -146,8 +146,8 @@ struct PageScan {
 // A scan from firstRecord (2 for a new search) to the last record a scan
 // reads. A first record below 1 is error 63, as for a single record. The
 // first block read holds firstBlockRecords (at most blockRecords): a scan
-// that goes through the whole book at once, as the book tool's does, reads
-// it in one block.
+// that goes through the whole book at once, as the book tool's does, starts
+// with a whole block.
 PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> terms,
                    std::string types, int blockRecords = kScanBlockRecords,
                    int firstBlockRecords = kFirstBlockRecords);
@@ -193,7 +193,7 @@ struct HitPage {
   bool lineEnded = true;
 };
 // findHitPages with each hit's first line, from the bytes already read; the
-// whole book is read in one block (the book is at most 4 MiB).
+// book is read in blocks of kScanBlockRecords from the start.
 std::vector<HitPage> findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms,
                                            std::string types);
 

@@ -19,8 +19,7 @@ int build(const TempDir& work, const std::string& source) {
 
 TEST(BookBuild, ALaterBuildRemovesOnlyWhatTheEarlierOneWrote) {
   TempDir work;
-  ASSERT_EQ(build(work, kBook + "\nlogo\n|title\n\ndocument A.DOC\n|a\n\ndocument B.DOC\n|b\n"),
-            0);
+  ASSERT_EQ(build(work, kBook + "\nlogo\n|title\n\ndocument A.DOC\n|a\n\ndocument B.DOC\n|b\n"), 0);
   ASSERT_TRUE(work.exists("out/B.DOC"));
   ASSERT_TRUE(work.exists("out/LOGO.2"));
   work.write("out/NOTES.TXT", "the author's own");
@@ -44,9 +43,9 @@ TEST(BookBuild, AListNamingFilesOutsideTheFolderRemovesNothing) {
   work.write("out/SUB/X.DOC", "keep me too");
   std::filesystem::create_symlink(work.path() / "victim", work.path() / "out" / "LINK.DOC");
   // A list changed by hand, or by a book from elsewhere.
-  work.write("out/.larder-book-files",
-             "ISSUE\nA.DOC\n../victim\n" + (work.path() / "victim").string() +
-                 "\nSUB/X.DOC\nSUB\nLINK.DOC\n..\n.\n");
+  work.write("out/.larder-book-files", "ISSUE\nA.DOC\n../victim\n" +
+                                           (work.path() / "victim").string() +
+                                           "\nSUB/X.DOC\nSUB\nLINK.DOC\n..\n.\n");
   ASSERT_EQ(build(work, kBook + "\ndocument A.DOC\n|a\n"), 0);
   EXPECT_EQ(work.read("victim"), "keep me");
   EXPECT_EQ(work.read("out/SUB/X.DOC"), "keep me too");

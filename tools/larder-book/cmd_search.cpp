@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -101,12 +103,13 @@ std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) 
 }
 
 struct BookResult {
-  std::vector<std::pair<int, std::string>> hits;  // page, name (code page 437)
-  std::string failure;                            // the line for stderr, or empty
+  std::string lines;    // the hits as printed
+  std::string failure;  // the line for stderr, or empty
 };
 
+// Searches one book and writes its lines, each after `prefix`.
 BookResult searchBook(const std::filesystem::path& dir, const std::vector<SearchTerm>& terms,
-                      const std::string& types) {
+                      const std::string& types, const std::string& prefix) {
   BookResult result;
   BookFolder folder(dir);
   try {
@@ -125,10 +128,12 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
         name = splitHeader(header).pageName;
       } catch (const BasicError&) {
       }
-      result.hits.emplace_back(hit.record, std::move(name));
+      char number[16];
+      std::snprintf(number, sizeof number, "%5d  ", hit.record);
+      result.lines += prefix + number + shownBookText(name) + "\n";
     }
   } catch (const BasicError& e) {
-    result.hits.clear();
+    result.lines.clear();
     result.failure = escapeControls((folder.dir / kBookFileName).string()) +
                      ": cannot be read: " + errorText(e.number);
   }
@@ -165,37 +170,45 @@ int runSearch(const Args& args) {
     books.insert(books.end(), found.begin(), found.end());
   }
 
-  // The books are shared out among the cores; each result keeps its place,
-  // so the output comes in the books' order whatever finishes first.
+  // The books are shared out among the cores; each result keeps its place
+  // and is printed, and let go, as soon as those before it are, so the
+  // output comes in the books' order whatever finishes first.
   std::vector<BookResult> results(books.size());
+  std::vector<char> done(books.size(), 0);
+  std::mutex mutex;
+  std::condition_variable finished;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < books.size();)
-      results[i] = searchBook(books[i], terms, types);
+    for (std::size_t i; (i = next.fetch_add(1)) < books.size();) {
+      BookResult result =
+          searchBook(books[i], terms, types, shelf ? escapeControls(books[i].string()) + ":" : "");
+      std::lock_guard lock(mutex);
+      results[i] = std::move(result);
+      done[i] = 1;
+      finished.notify_one();
+    }
   };
   std::size_t workers =
       std::min<std::size_t>(books.size(), std::max(1u, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
-  for (std::size_t w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
-  for (auto& thread : pool) thread.join();
+  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
 
-  std::string out;
   for (std::size_t i = 0; i < books.size(); ++i) {
-    if (!results[i].failure.empty()) {
-      std::cout << out << std::flush;
-      out.clear();
-      std::cerr << results[i].failure << "\n";
+    BookResult result;
+    {
+      std::unique_lock lock(mutex);
+      finished.wait(lock, [&] { return done[i] != 0; });
+      result = std::move(results[i]);
+    }
+    if (!result.failure.empty()) {
+      std::cout << std::flush;
+      std::cerr << result.failure << "\n";
       failed = true;
     }
-    const std::string prefix = shelf ? escapeControls(books[i].string()) + ":" : "";
-    for (const auto& [page, name] : results[i].hits) {
-      char number[16];
-      std::snprintf(number, sizeof number, "%5d  ", page);
-      out += prefix + number + shownBookText(name) + "\n";
-    }
+    std::cout << result.lines;
   }
-  std::cout << out << std::flush;
+  for (auto& thread : pool) thread.join();
+  std::cout << std::flush;
   return failed ? 1 : 0;
 }
 
