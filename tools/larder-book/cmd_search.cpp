@@ -136,6 +136,11 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
     result.lines.clear();
     result.failure = escapeControls((folder.dir / kBookFileName).string()) +
                      ": cannot be read: " + errorText(e.number);
+  } catch (const std::exception& e) {
+    // A folder that cannot be listed, as the DOS name of ISSUE is looked up.
+    result.lines.clear();
+    result.failure =
+        escapeControls((folder.dir / kBookFileName).string() + ": cannot be read: " + e.what());
   }
   return result;
 }

@@ -43,7 +43,7 @@ const std::vector<Command>& commands() {
        "One line per page: number, type, name, links (previous, next, menu,\n"
        "and the choices of a menu page) and message.\n",
        runPages},
-      {"search", "search a book as the reader does",
+      {"search", "search books as the reader does",
        "Usage: larder-book search [-r] [--recipes] DIR... TEXT\n"
        "Lists every page the reader's search finds for TEXT (words or phrases\n"
        "separated by commas, all of which must occur; at most 40 plain ASCII\n"

@@ -20,7 +20,8 @@ void printHelp() {
     std::printf("  %-8s %s\n", command.name, command.summary);
   std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
                "  --version  show the version\n\n"
-               "Exit status: 0 done, 1 the book has problems, 2 a wrong command line.\n";
+               "Exit status: 0 done, 1 problems found (errors; warnings too with\n"
+               "--strict), 2 a wrong command line.\n";
 }
 
 }  // namespace
