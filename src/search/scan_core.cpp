@@ -361,13 +361,12 @@ std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, st
 
 namespace larder {
 
-std::vector<HitPage> findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms,
-                                           std::string types) {
+void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
+                           const std::function<void(const HitPage&)>& onHit) {
   // Whole blocks from the start: the scan goes through the book at once, and
   // a block stays in the processor's cache while it is searched.
   PageScan scan =
       beginScan(file, 2, std::move(terms), std::move(types), kScanBlockRecords, kScanBlockRecords);
-  std::vector<HitPage> hits;
   for (;;) {
     ScanStep step = scanStep(scan);
     if (step.result == ScanResult::kHit) {
@@ -376,10 +375,10 @@ std::vector<HitPage> findHitPagesWithLines(InputFile& file, std::vector<SearchTe
       std::size_t length =
           end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - text.data())
               : text.size();
-      hits.push_back(
-          {pageRecord(scan), std::string(text.begin(), text.begin() + length), end != nullptr});
+      onHit({pageRecord(scan), std::string_view(reinterpret_cast<const char*>(text.data()), length),
+             end != nullptr});
     }
-    if (step.result == ScanResult::kEnd) return hits;
+    if (step.result == ScanResult::kEnd) return;
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -186,15 +187,17 @@ std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, st
 
 // A hit page and its first line as the scan read it: the page's bytes up to
 // the first line end (00), or all of them when it has none (lineEnded
-// false: the line reader would read on past the page).
+// false: the line reader would read on past the page). The line is valid
+// only during the call it is given to.
 struct HitPage {
   int record = 0;
-  std::string firstLine;
+  std::string_view firstLine;
   bool lineEnded = true;
 };
-// findHitPages with each hit's first line, from the bytes already read; the
-// book is read in blocks of kScanBlockRecords from the start.
-std::vector<HitPage> findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms,
-                                           std::string types);
+// findHitPages, giving each hit with its first line from the bytes already
+// read, in order, to onHit; the book is read in blocks of kScanBlockRecords
+// from the start.
+void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
+                           const std::function<void(const HitPage&)>& onHit);
 
 }  // namespace larder

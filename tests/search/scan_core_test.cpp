@@ -541,14 +541,13 @@ TEST(ScanCore, HitsComeWithTheFirstLineOfTheirPageFromTheBytesRead) {
     std::vector<std::uint8_t> bytes = denseBook(seed, 150, 4, 3);
     for (const char* text : {"FLOUR", "SUGAR,EGGS", "", "NONE OF THESE"}) {
       MemoryFile file(bytes);
-      std::vector<HitPage> found = findHitPagesWithLines(file, buildTermTable(text), "IT");
       std::vector<int> records;
-      for (const HitPage& hit : found) {
+      findHitPagesWithLines(file, buildTermTable(text), "IT", [&](const HitPage& hit) {
         records.push_back(hit.record);
         EXPECT_TRUE(hit.lineEnded);
         EXPECT_EQ(hit.firstLine, firstLineRead(bytes, hit.record));
         ++compared;
-      }
+      });
       EXPECT_EQ(records, hits(bytes, text));
     }
   }
@@ -562,11 +561,16 @@ TEST(ScanCore, HitsComeWithTheFirstLineOfTheirPageFromTheBytesRead) {
   place(bytes, 3 * kRecordLength, "HSECOND");
   bytes.back() = 0;
   MemoryFile file(bytes);
-  std::vector<HitPage> found = findHitPagesWithLines(file, buildTermTable("EGG"), "IT");
+  std::vector<HitPage> found;
+  std::vector<std::string> lines;
+  findHitPagesWithLines(file, buildTermTable("EGG"), "IT", [&](const HitPage& hit) {
+    found.push_back(hit);
+    lines.emplace_back(hit.firstLine);
+  });
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].record, 3);
   EXPECT_FALSE(found[0].lineEnded);
-  EXPECT_EQ(found[0].firstLine.size(), kRecordLength);
+  EXPECT_EQ(lines[0].size(), kRecordLength);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -114,24 +115,32 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
   BookFolder folder(dir);
   try {
     std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
-    for (auto& hit : findHitPagesWithLines(*file, terms, types)) {
-      std::string name = "(header cannot be split)";
+    findHitPagesWithLines(*file, terms, types, [&](const HitPage& hit) {
+      std::string_view name = "(header cannot be split)";
+      PageHeader header;
       try {
-        std::string header = std::move(hit.firstLine);
-        if (!hit.lineEnded) {
+        if (hit.lineEnded) {
+          header = splitHeader(hit.firstLine);
+        } else {
           // The header runs on past the page: read it as the reader does.
           FileRecords records(*file);
           LineReader lines;
           beginPage(lines, records, hit.record);
-          header = readLine(lines, records);
+          header = splitHeader(readLine(lines, records));
         }
-        name = splitHeader(header).pageName;
+        name = header.pageName;
       } catch (const BasicError&) {
       }
-      char number[16];
-      std::snprintf(number, sizeof number, "%5d  ", hit.record);
-      result.lines += prefix + number + shownBookText(name) + "\n";
-    }
+      char number[16] = "     ";
+      auto [end, ec] = std::to_chars(number + 5, number + sizeof number, hit.record);
+      std::size_t digits = static_cast<std::size_t>(end - (number + 5));
+      std::size_t width = std::max<std::size_t>(digits, 5);
+      result.lines += prefix;
+      result.lines.append(number + 5 + digits - width, width);
+      result.lines += "  ";
+      appendShownBookText(result.lines, name);
+      result.lines += '\n';
+    });
   } catch (const BasicError& e) {
     result.lines.clear();
     result.failure = escapeControls((folder.dir / kBookFileName).string()) +

@@ -296,8 +296,22 @@ std::string escapeControls(std::string_view text) {
   return out;
 }
 
+void appendShownBookText(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F)
+      out += c;
+    else if (b == 0)
+      appendHex(out, b);
+    else
+      appendUtf8(out, cp437ToUnicode(b));
+  }
+}
+
 std::string shownBookText(std::string_view bytes) {
-  return escapeControls(cp437TextToUtf8(bytes));
+  std::string out;
+  appendShownBookText(out, bytes);
+  return out;
 }
 
 std::string writeFileName(std::string_view name) {

@@ -46,6 +46,7 @@ std::string escapeControls(std::string_view text);
 // A book's text (code page 437 bytes) for a terminal: the glyph the PC
 // shows for each byte, and {#00} for the byte 00, which has none.
 std::string shownBookText(std::string_view bytes);
+void appendShownBookText(std::string& out, std::string_view bytes);
 // A file name in a source ("document NAME"): escapeControls, with "{" as
 // "{{" so that readFileName gives the same bytes back.
 std::string writeFileName(std::string_view name);
