@@ -5,8 +5,10 @@
 # in one run. Two shelves: 1,000 copies of the sample book (its ISSUE,
 # LOGO.2 and documents) and 250 copies of the largest book the format
 # allows (32,767 records, 4 MiB); for each a word no page holds and a word
-# on many pages. Output goes to a file: grep stops reading a file at its
-# first match only when its output is /dev/null.
+# on many pages. Output goes to a file: GNU grep stops the whole run at its
+# first match when its output is /dev/null. grep -l still stops reading each
+# file at its first match, so for a common word it reads the first block of
+# each book, while the search reads every book whole to list every page.
 # A ratio below 1 means the search took less time than grep.
 set -euo pipefail
 build=${LARDER_BUILD:?set LARDER_BUILD to the build folder}
