@@ -137,10 +137,8 @@ class Checker {
               "the page type " + shown(h.pageType) +
                   " makes a menu page whose choices the reader never reads; write S",
               cause(Part::kType));
-      else if (inBook && h.pageType.size() > 1)
-        warning(file, where,
-                "the page type " + shown(h.pageType) + " is shown as a " +
-                    (kind == Kind::kText ? "text page (T)" : "page without Enter"),
+      else if (inBook && h.pageType.size() > 1)  // "TS" or "TSI": found where "T" is
+        warning(file, where, "the page type " + shown(h.pageType) + " is shown as a text page (T)",
                 cause(Part::kType));
       if (int n = visibleLength(h.pageMessage); n > kLongestMessage)
         warning(file, where,
