@@ -249,7 +249,7 @@ bool isHitPage(std::span<const std::uint8_t> pageText, std::span<const SearchTer
 }
 
 PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> terms,
-                   std::string types, int blockRecords) {
+                   std::string types, int blockRecords, int firstBlockRecords) {
   if (firstRecord < 1) throw BasicError(kBadRecordNumber);
   PageScan scan;
   scan.file = &file;
@@ -259,7 +259,7 @@ PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> ter
   scan.terms = std::move(terms);
   scan.types = std::move(types);
   scan.blockRecords = std::max(1, blockRecords);
-  scan.nextBlockRecords = std::min(scan.blockRecords, kFirstBlockRecords);
+  scan.nextBlockRecords = std::min(scan.blockRecords, std::max(1, firstBlockRecords));
   for (const SearchTerm& t : scan.terms) {
     scan.alwaysHeld.push_back(t.upper.empty() || t.lower.empty() || t.capitalised.empty());
     scan.ahead.emplace_back();
@@ -354,6 +354,31 @@ std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, st
     ScanStep step = scanStep(scan);
     if (step.result == ScanResult::kHit) hits.push_back(pageRecord(scan));
     if (step.result == ScanResult::kEnd) return hits;
+  }
+}
+
+}  // namespace larder
+
+namespace larder {
+
+void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
+                           const std::function<void(const HitPage&)>& onHit) {
+  // Whole blocks from the start: the scan goes through the book at once, and
+  // a block stays in the processor's cache while it is searched.
+  PageScan scan =
+      beginScan(file, 2, std::move(terms), std::move(types), kScanBlockRecords, kScanBlockRecords);
+  for (;;) {
+    ScanStep step = scanStep(scan);
+    if (step.result == ScanResult::kHit) {
+      std::span<const std::uint8_t> text = pageText(scan);
+      const void* end = memchr(text.data(), kLineEnd, text.size());
+      std::size_t length =
+          end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - text.data())
+              : text.size();
+      onHit({pageRecord(scan), std::string_view(reinterpret_cast<const char*>(text.data()), length),
+             end != nullptr});
+    }
+    if (step.result == ScanResult::kEnd) return;
   }
 }
 

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <span>
@@ -144,9 +145,13 @@ struct PageScan {
 };
 
 // A scan from firstRecord (2 for a new search) to the last record a scan
-// reads. A first record below 1 is error 63, as for a single record.
+// reads. A first record below 1 is error 63, as for a single record. The
+// first block read holds firstBlockRecords (at most blockRecords): a scan
+// that goes through the whole book at once, as the book tool's does, starts
+// with a whole block.
 PageScan beginScan(InputFile& file, int firstRecord, std::vector<SearchTerm> terms,
-                   std::string types, int blockRecords = kScanBlockRecords);
+                   std::string types, int blockRecords = kScanBlockRecords,
+                   int firstBlockRecords = kFirstBlockRecords);
 
 enum class ScanResult {
   kGoingOn,  // call scanStep again
@@ -179,5 +184,20 @@ std::span<const std::uint8_t> pageText(const PageScan& scan);
 // Every hit page from record 2 on, in order: a new search followed by asking
 // for the next occurrence until none is left.
 std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types);
+
+// A hit page and its first line as the scan read it: the page's bytes up to
+// the first line end (00), or all of them when it has none (lineEnded
+// false: the line reader would read on past the page). The line is valid
+// only during the call it is given to.
+struct HitPage {
+  int record = 0;
+  std::string_view firstLine;
+  bool lineEnded = true;
+};
+// findHitPages, giving each hit with its first line from the bytes already
+// read, in order, to onHit; the book is read in blocks of kScanBlockRecords
+// from the start.
+void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
+                           const std::function<void(const HitPage&)>& onHit);
 
 }  // namespace larder

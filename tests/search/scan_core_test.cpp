@@ -6,6 +6,7 @@
 #include <cctype>
 #include <random>
 
+#include "bookfile/page_reader.h"
 #include "literal_scan.h"
 #include "support/raw_book.h"
 
@@ -516,6 +517,60 @@ TEST(ScanCore, ATermFoundNowhereFurtherOnEndsTheScanAtOnce) {
     EXPECT_EQ(progress, want.lastProgress);
     EXPECT_LT(steps, 40) << "steps";
   }
+}
+
+}  // namespace
+}  // namespace larder
+
+namespace larder {
+namespace {
+
+// The first line of a page as the line reader reads it.
+std::string firstLineRead(const std::vector<std::uint8_t>& bytes, int record) {
+  MemoryFile file(bytes);
+  FileRecords records(file);
+  LineReader lines;
+  beginPage(lines, records, record);
+  return readLine(lines, records);
+}
+
+TEST(ScanCore, HitsComeWithTheFirstLineOfTheirPageFromTheBytesRead) {
+  int compared = 0;
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<std::uint8_t> bytes = denseBook(seed, 150, 4, 3);
+    for (const char* text : {"FLOUR", "SUGAR,EGGS", "", "NONE OF THESE"}) {
+      MemoryFile file(bytes);
+      std::vector<int> records;
+      findHitPagesWithLines(file, buildTermTable(text), "IT", [&](const HitPage& hit) {
+        records.push_back(hit.record);
+        EXPECT_TRUE(hit.lineEnded);
+        EXPECT_EQ(hit.firstLine, firstLineRead(bytes, hit.record));
+        ++compared;
+      });
+      EXPECT_EQ(records, hits(bytes, text));
+    }
+  }
+  EXPECT_GT(compared, 100);
+
+  // A header that runs on into the next page has no line end in its own:
+  // all of its page is given, and the hit says so.
+  std::vector<std::uint8_t> bytes(4 * kRecordLength, ' ');
+  place(bytes, kRecordLength, "H");
+  place(bytes, 2 * kRecordLength, "HFIRST\x1C-\x1C-\x1CI\x1C\x1C\x1C\x1C\x1C egg");
+  place(bytes, 3 * kRecordLength, "HSECOND");
+  bytes.back() = 0;
+  MemoryFile file(bytes);
+  std::vector<HitPage> found;
+  std::vector<std::string> lines;
+  findHitPagesWithLines(file, buildTermTable("EGG"), "IT", [&](const HitPage& hit) {
+    found.push_back(hit);
+    lines.emplace_back(hit.firstLine);
+  });
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].record, 3);
+  EXPECT_FALSE(found[0].lineEnded);
+  EXPECT_EQ(lines[0].size(), kRecordLength);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ ToolRun buildAndCheck(const TempDir& work, const Book& book) {
   return runTool({"check", (work.path() / "book").string()});
 }
 
-TEST(BookCheck, FindsEachKindOfProblem) {
+TEST(BookCheck, FindsEachKindOfProblemAsAnErrorOrAWarning) {
   struct Case {
     const char* what;
     Book book;
@@ -42,45 +42,56 @@ TEST(BookCheck, FindsEachKindOfProblem) {
     int lines = 1;     // the problems reported in all
   };
   const std::string longText(82, 'x');
-  const std::vector<Case> cases = {
+  // Errors: the reader fails or does the wrong thing.
+  const std::vector<Case> errors = {
       {"a link into the middle of a page",
        {"", "|{#1F}" + std::string(130, '.') + "\n", "next #3\n", ""},
-       "ISSUE: page 4 \"DISH\": the next page 3 is not the first record of a page"},
+       "ISSUE: error: page 4 \"DISH\": the next page 3 is not the first record of a page"},
       {"a choice that leads nowhere",
        {"", "choice B #40\n", "", ""},
-       "ISSUE: page 2 \"MENU\": choice \"B\" leads to page 40 is not the first record of a page"},
+       "ISSUE: error: page 2 \"MENU\": choice \"B\" leads to page 40 is not the first record of "
+       "a page"},
       {"a choice of page 0",
        {"", "choice B #0\n", "", ""},
        "choice \"B\" leads to page 0, which stops the reader with a bad record number"},
       {"a page type the reader refuses",
        {"", "", "type X\n", ""},
-       "ISSUE: page 3 \"DISH\": the page type \"X\" is not T, S or I"},
+       "ISSUE: error: page 3 \"DISH\": the page type \"X\" is not T, S or I"},
+      {"a menu type whose choices are never read",
+       {"", "", "type SI\n", ""},
+       "the page type \"SI\" makes a menu page whose choices the reader never reads"},
       {"a header short of separators",
        {"", "", "header-raw HDISH{#1C}-{#1C}-{#1C}I\n", ""},
-       "ISSUE: page 3: the header has fewer than eight field separators"},
+       "ISSUE: error: page 3: the header has fewer than eight field separators"},
+      {"a choice count that disagrees with the trailer",
+       {"", "trailer-raw E   1    0    3    0   3ABC    3    3\n", "", ""},
+       "ISSUE: error: page 2 \"MENU\": the choice count 3 disagrees with the trailer",
+       2},
+      {"a choice count out of range",
+       {"", "trailer-raw E   1    0    3    0 300\n", "", ""},
+       "ISSUE: error: page 2 \"MENU\": the choice count is out of range"},
+      {"a number field out of range",
+       {"", "", "next #40000\n", ""},
+       "ISSUE: error: page 3 \"DISH\": a link in the trailer is out of range: Overflow (6)"},
+      {"a contents page that is not a page",
+       {"contents #9\n", "", "", ""},
+       "ISSUE: error: the issue record: the contents page 9 is not the first record of a page"},
+      {"a missing document",
+       {"", "", "target RECIPE.DOC\n", ""},
+       "RECIPE.DOC: error: page 3 \"DISH\": the document \"RECIPE.DOC\" is missing"},
+  };
+  // Warnings: the reader shows it, but probably not as meant.
+  const std::vector<Case> warnings = {
       {"a choice key that is not a capital",
        {"", "choice 1 dish\n", "", ""},
-       "choice \"1\" cannot be typed: only letters choose, stored as capitals"},
+       "warning: page 2 \"MENU\": choice \"1\" cannot be typed: only letters choose"},
       {"a small letter as key", {"", "choice b dish\n", "", ""}, "choice \"b\" cannot be typed"},
       {"a key given twice",
        {"", "choice A dish\n", "", ""},
        "choice \"A\" appears twice; only the first one can be chosen"},
-      {"a choice count that disagrees with the trailer",
-       {"", "trailer-raw E   1    0    3    0   3ABC    3    3\n", "", ""},
-       "ISSUE: page 2 \"MENU\": the choice count 3 disagrees with the trailer",
-       2},
       {"a message too long",
        {"", "", "message ^" + longText + "^\n", ""},
-       "ISSUE: page 3 \"DISH\": the message is 82 characters long; at most 81 fit"},
-      {"a number field out of range",
-       {"", "", "next #40000\n", ""},
-       "ISSUE: page 3 \"DISH\": a link in the trailer is out of range: Overflow (6)"},
-      {"a contents page that is not a page",
-       {"contents #9\n", "", "", ""},
-       "ISSUE: the issue record: the contents page 9 is not a page"},
-      {"a missing document",
-       {"", "", "target RECIPE.DOC\n", ""},
-       "RECIPE.DOC: page 3 \"DISH\": the document \"RECIPE.DOC\" is missing"},
+       "ISSUE: warning: page 3 \"DISH\": the message is 82 characters long; at most 81 fit"},
       {"a document too long for the viewer",
        {"", "", "target LONG.DOC\n",
         "\ndocument LONG.DOC\n" +
@@ -89,29 +100,66 @@ TEST(BookCheck, FindsEachKindOfProblem) {
               for (int i = 0; i < 502; ++i) lines += "|line\n";
               return lines;
             }()},
-       "LONG.DOC: page 3 \"DISH\": the document has 502 lines; the viewer holds 501"},
+       "LONG.DOC: warning: page 3 \"DISH\": the document has 502 lines; the viewer holds 501"},
+      {"a tab in a document",
+       {"", "", "target TABS.DOC\n", "\ndocument TABS.DOC\n|one\n|two{#09}2\n|three{#09}3\n"},
+       "TABS.DOC: warning: page 3 \"DISH\": line 2 of the document holds a tab (2 lines do)"},
       {"a target in small letters",
        {"", "", "target notes.doc\n", ""},
-       "the target \"notes.doc\" is written in small letters"},
+       "warning: page 3 \"DISH\": Enter opens nothing for the target \"notes.doc\""},
+      {"a target that is neither a document nor the index",
+       {"", "", "target RECIPES\n", ""},
+       "Enter opens nothing for the target \"RECIPES\""},
+      {"choices on a page that is not a menu",
+       {"", "", "choice A menu\n", ""},
+       "warning: page 3 \"DISH\": the page has choices but is not a menu page (type S)"},
+      {"a page type of two letters", {"", "", "type TS\n", ""}, "is shown as a text page (T)"},
       {"a line wider than the screen",
        {"", "", "|{70*-}{11*=}\n", ""},
-       "ISSUE: page 3 \"DISH\": body line 1 is 81 columns wide and runs on into the next row"},
+       "ISSUE: warning: page 3 \"DISH\": body line 1 is 81 columns wide and runs on into the "
+       "next row"},
       {"more lines than the page shows",
        {"", "", "", ""},
-       "ISSUE: page 3 \"DISH\": the page has 24 body lines; only 23 are shown"},
+       "ISSUE: warning: page 3 \"DISH\": the page has 24 body lines; only 23 are shown"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir work;
-    Book book = c.book;
-    if (std::string(c.what) == "more lines than the page shows") {
-      book.dishFields.clear();
-      for (int i = 0; i < 23; ++i) book.dishFields += "|row\n";
+  for (bool warning : {false, true}) {
+    for (const auto& c : warning ? warnings : errors) {
+      SCOPED_TRACE(c.what);
+      TempDir work;
+      Book book = c.book;
+      if (std::string(c.what) == "more lines than the page shows") {
+        book.dishFields.clear();
+        for (int i = 0; i < 23; ++i) book.dishFields += "|row\n";
+      }
+      ToolRun run = buildAndCheck(work, book);
+      EXPECT_EQ(run.status, warning ? 0 : 1);
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
+      ToolRun strict = runTool({"check", "--strict", (work.path() / "book").string()});
+      EXPECT_EQ(strict.status, 1);
+      EXPECT_EQ(strict.err, run.err);
     }
-    ToolRun run = buildAndCheck(work, book);
+  }
+}
+
+TEST(BookCheck, AnEmptyPageTypeIsATextPageAndNoProblem) {
+  TempDir work;
+  ToolRun run = buildAndCheck(work, {"", "", "type\n", ""});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(BookCheck, ATitlePageThatIsAFolderIsBlamedOnLogo2) {
+  TempDir work;
+  buildAndCheck(work, {"", "", "", ""});
+  std::filesystem::create_directory(work.path() / "book" / "LOGO.2");
+  for (const char* command : {"check", "pages", "dump"}) {
+    SCOPED_TRACE(command);
+    ToolRun run = runTool({command, (work.path() / "book").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
+    EXPECT_NE(run.err.find((work.path() / "book" / "LOGO.2").string() + ": "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("ISSUE"), std::string::npos) << run.err;
   }
 }
 
@@ -143,8 +191,8 @@ TEST(BookCheck, FindsARecordThatBeginsWithHInsideAPage) {
   ToolRun run = runTool({"check", work.path().string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, (work.path() / "ISSUE").string() +
-                         ": page 2 \"FIRST\": record 3 begins with \"H\" but does not start a "
-                         "page; the search takes it for one\n");
+                         ": error: page 2 \"FIRST\": record 3 begins with \"H\" but does not "
+                         "start a page; the search takes it for one\n");
 }
 
 TEST(BookCheck, TheSampleBookHasNoProblems) {

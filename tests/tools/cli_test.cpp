@@ -60,7 +60,8 @@ TEST(BookToolCli, AMissingBookIsAProblemNamingTheFile) {
   TempDir empty;
   ToolRun run = runTool({"check", empty.path().string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, (empty.path() / "ISSUE").string() + ": the book file ISSUE is missing\n");
+  EXPECT_EQ(run.err,
+            (empty.path() / "ISSUE").string() + ": error: the book file ISSUE is missing\n");
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ TEST(BookLayout, AnHOnARecordStartMovesWithoutChangingThePageOrTheSearch) {
                                "\npage after\ntype T\n|another page\n");
     ToolRun build =
         runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()});
-    // The build checks the book it made: no record begins with "H" out of place.
+    // The build checks the book it made: no record begins with "H" out of place
+    // (the target of nothing but dots is only warned of).
     EXPECT_EQ(build.status, 0) << build.err;
-    EXPECT_EQ(build.err, "");
+    EXPECT_EQ(build.err.find("error"), std::string::npos) << build.err;
 
     Scenario s;
     s.dir.write("ISSUE", work.read("book/ISSUE"));
@@ -69,9 +70,10 @@ TEST(BookLayout, APageThatCannotBeLaidOutIsRefusedWithTheReason) {
   ToolRun build =
       runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()});
   EXPECT_EQ(build.status, 1);
-  EXPECT_EQ(build.err, (work.path() / "book.src").string() +
-                           ": page soup: it holds more than 127 \"H\" in a row, which always "
-                           "reach a record start\n");
+  EXPECT_EQ(build.err,
+            (work.path() / "book.src").string() +
+                ":4: error: page soup: it holds more than 127 \"H\" in a row, which always "
+                "reach a record start\n");
   EXPECT_FALSE(std::filesystem::exists(work.path() / "book" / "ISSUE"));
 }
 

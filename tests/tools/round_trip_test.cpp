@@ -120,6 +120,30 @@ TEST(BookRoundTrip, ABookFromElsewhereComesBackAsStored) {
   EXPECT_EQ(folderFiles(work.path() / "first"), folderFiles(work.path() / "second"));
 }
 
+TEST(BookRoundTrip, ABookTheReaderShowsWithWarningsBuildsAgainWithThem) {
+  TempDir work;
+  // A wide line, a page of no type, choices on a recipe page, a target that
+  // opens nothing, a document with a tab: all shown, none as meant.
+  buildSource(work,
+              "book\ncontents one\n\npage one\ntype I\ntarget TAB.DOC\nchoice A two\n"
+              "|{81*=}\n\npage two\ntype\nmessage " +
+                  std::string(90, 'm') +
+                  "\n|two\n\npage three\ntype I\ntarget three\n|three\n"
+                  "\ndocument TAB.DOC\n|a{#09}b\n",
+              "first");
+  std::string dumped = (work.path() / "first.src").string();
+  ASSERT_EQ(runTool({"dump", (work.path() / "first").string(), "-o", dumped}).status, 0);
+  ToolRun build = runTool({"build", dumped, (work.path() / "second").string()});
+  EXPECT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.err.find(": error: "), std::string::npos) << build.err;
+  EXPECT_EQ(std::count(build.err.begin(), build.err.end(), '\n'), 5) << build.err;
+  for (const char* warning : {"body line 1 is 81 columns", "not a menu page", "message is 90",
+                              "Enter opens nothing", "holds a tab"})
+    EXPECT_NE(build.err.find(warning), std::string::npos) << warning;
+  EXPECT_EQ(folderFiles(work.path() / "first"), folderFiles(work.path() / "second"));
+  EXPECT_EQ(runTool({"build", "--strict", dumped, (work.path() / "third").string()}).status, 1);
+}
+
 TEST(BookRoundTrip, WhatTheSourceCannotCarryStillDrawsTheSame) {
   // The second page has no trailer: its last line runs to the end of the
   // file. The first has a line that crosses a record edge at a capital H.

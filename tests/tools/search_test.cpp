@@ -79,3 +79,109 @@ TEST(BookToolSearch, NamesEachHitPage) {
 
 }  // namespace
 }  // namespace larder::testing
+
+namespace larder::testing {
+namespace {
+
+// A shelf: the sample book twice (one of them deeper down), a small book of
+// its own, a book whose ISSUE cannot be read and a folder without a book.
+class Shelf {
+ public:
+  Shelf() {
+    build(sampleSource(), "a");
+    build(sampleSource(), "b/c");
+    work_.write("small.src",
+                "book\ncontents one\n\npage one\ntype I\nname BUTTER CAKE\n|butter, eggs\n"
+                "\npage two\nname PLAIN\n|water\n");
+    build(work_.path() / "small.src", "d");
+    std::filesystem::create_directories(path() / "e" / "ISSUE");
+    std::filesystem::create_directories(path() / "empty");
+  }
+  std::filesystem::path path() const { return work_.path() / "shelf"; }
+  std::string book(const std::string& name) const { return (path() / name).string(); }
+
+ private:
+  void build(const std::filesystem::path& source, const std::string& folder) {
+    ASSERT_EQ(runTool({"build", source.string(), (path() / folder).string()}).status, 0);
+  }
+  TempDir work_;
+};
+
+// What the one-folder search prints for each book, each line after "FOLDER:".
+std::string shelfLines(const std::vector<std::string>& books, const std::string& text,
+                       bool recipesOnly) {
+  std::string out;
+  for (const auto& book : books) {
+    std::vector<std::string> args = {"search", book};
+    if (recipesOnly) args.push_back("--recipes");
+    args.push_back(text);
+    ToolRun one = runTool(args);
+    std::istringstream lines(one.out);
+    for (std::string line; std::getline(lines, line);) out += book + ":" + line + "\n";
+  }
+  return out;
+}
+
+TEST(BookToolSearch, AShelfSearchPrintsEachBooksHitsInTheirOrder) {
+  Shelf shelf;
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;   // after "search"
+    std::vector<std::string> books;  // whose hits are printed, in this order
+    std::string text;
+    bool recipesOnly;
+    std::string err;  // a book that cannot be read: the line's start; empty for none
+  };
+  const std::string a = shelf.book("a"), c = shelf.book("b/c"), d = shelf.book("d"),
+                    e = shelf.book("e"), empty = shelf.book("empty");
+  const std::string root = shelf.path().string();
+  const std::vector<Case> cases = {
+      {"two folders", {d, a, "butter"}, {d, a}, "butter", false, ""},
+      {"recipes of two folders", {a, d, "--recipes", "butter"}, {a, d}, "butter", true, ""},
+      {"below a folder",
+       {"-r", root, "oven,potato"},
+       {a, c, d},
+       "oven,potato",
+       false,
+       e + "/ISSUE: cannot be read: "},
+      {"no hits anywhere",
+       {"--recursive", root, "saffron"},
+       {},
+       "saffron",
+       false,
+       e + "/ISSUE: cannot be read: "},
+      {"a folder without a book",
+       {a, empty, d, "water"},
+       {a, d},
+       "water",
+       false,
+       empty + "/ISSUE: cannot be read: File not found"},
+      {"a folder below which no book is",
+       {"-r", empty, "water"},
+       {},
+       "water",
+       false,
+       empty + ": holds no book"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"search"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ToolRun run = runTool(args);
+    EXPECT_EQ(run.out, shelfLines(c.books, c.text, c.recipesOnly));
+    if (c.err.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(run.status, 1);
+    }
+  }
+  // A case cannot pass by finding nothing.
+  EXPECT_NE(shelfLines({a, d}, "butter", false).find(d + ":    2  BUTTER CAKE\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace larder::testing

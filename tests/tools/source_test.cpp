@@ -1,5 +1,6 @@
-// A fault in a book source is one line naming the file, the line or page,
-// and what is wrong; nothing is built.
+// A mistake in a book source is told at its source line, as an error or a
+// warning: faults the source cannot be built with, and what the check of the
+// built book finds, mapped back to the line that made it.
 
 #include <gtest/gtest.h>
 
@@ -9,39 +10,113 @@
 namespace larder::testing {
 namespace {
 
-TEST(BookSource, AFaultNamesTheFileTheLineAndWhatIsWrong) {
+// Lines 1-6 of every case; the page "one" goes on from line 7.
+const std::string kHead = "book\ntitle MISTAKES\ncontents one\n\npage one\ntype I\n";
+
+std::string lines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line;
+  return out;
+}
+
+TEST(BookSource, EachMistakeIsToldAtItsLineAsAnErrorOrAWarning) {
   struct Case {
     std::string source;
-    std::string says;  // after the source file's name
+    std::string says;  // after the source file's name: ":LINE: error: ..." or ": error: ..."
+    int status;        // without --strict; with it, always 1
+    bool built;        // ISSUE is written
   };
-  const std::string head = "book\ncontents one\n\npage one\n";
   const std::vector<Case> cases = {
-      {head + "next two\n|x\n", ": page one: next: no page is labelled \"two\""},
-      {head + "|{purple}x\n", ":5: \"purple\" is not a colour"},
-      {head + "|{yellow on lightred}x\n",
-       ":5: \"yellow on lightred\" is not a colour (a background is one of the first eight "
-       "colours)"},
-      {head + "|{300*-}\n", ":5: a run counts 1 to 255 characters"},
-      {head + "|end ▼ here\n", ":5: the character \"▼\" is a code inside a line; write {#1F}"},
-      {head + "|a tab\there\n", ":5: the character \"\t\" is not in code page 437"},
-      {head + "colour red\n", ":5: \"colour\" is not a field of a page"},
-      {head + "field2 ab\n", ":5: field2 is exactly one character"},
-      {head + "\npage one\n", ":6: the label \"one\" names an earlier page too"},
-      {"title LOOSE\n", ":1: \"title\" stands outside a block"},
-      {"book\ntitle SEVENTEEN LETTERS\n", ":2: the title holds at most 16 characters"},
-      {head + "trailer-kind T\n", ":5: T and C begin body lines, not a trailer"},
+      // Faults of the source itself: nothing is built.
+      {kHead + "next two\n|x\n", ":7: error: page one: next: no page is labelled \"two\"", 1,
+       false},
+      {kHead + "|x\nchoice A nowhere\nchoice B elsewhere\n",
+       ":8: error: page one: choice: no page is labelled \"nowhere\"\n" + std::string() +
+           "SOURCE:9: error: page one: choice: no page is labelled \"elsewhere\"",
+       1, false},
+      {kHead + "|{purple}x\n",
+       ":7: error: \"purple\" is not a colour; a colour is black, blue, green, cyan, red, "
+       "magenta, brown, grey, darkgrey, lightblue, lightgreen, lightcyan, lightred, lightmagenta, "
+       "yellow or white",
+       1, false},
+      {kHead + "|{yellow on lightred}x\n",
+       ":7: error: \"lightred\" is not a colour; a background is black, blue, green, cyan, red, "
+       "magenta, brown or grey",
+       1, false},
+      {kHead + "|{300*-}\n", ":7: error: a run counts 1 to 255 characters", 1, false},
+      {kHead + "|end ▼ here\n",
+       ":7: error: the character \"▼\" is a code inside a line; write {#1F}", 1, false},
+      {kHead + "|a tab\there\n",
+       ":7: error: the character U+0009 (a tab) is not in code page 437; write blanks, or {#09} "
+       "for the byte",
+       1, false},
+      {kHead + "message a \x1B]0;title\x07 here\n",
+       ":7: error: the character U+001B is not in code page 437", 1, false},
+      {kHead + "|5 €\n", ":7: error: the character \"€\" is not in code page 437", 1, false},
+      {kHead + "colour red\n", ":7: error: \"colour\" is not a field of a page", 1, false},
+      {kHead + "field2 ab\n", ":7: error: field2 is exactly one character", 1, false},
+      {kHead + "\npage one\n", ":8: error: the label \"one\" names an earlier page too", 1, false},
+      {"title LOOSE\n", ":1: error: \"title\" stands outside a block", 1, false},
+      {"page one\n|x\n", ": error: the source has no \"book\" block", 1, false},
+      {"book\ntitle NO CONTENTS\n\npage one\n|x\n",
+       ":1: error: the book block has no contents field; add \"contents LABEL\"", 1, false},
+      {"book\ntitle SEVENTEEN LETTERS\n", ":2: error: the title holds at most 16 characters", 1,
+       false},
+      {kHead + "trailer-kind T\n", ":7: error: T and C begin body lines, not a trailer", 1, false},
+      {kHead + "|" + std::string(130, 'H') + "\n",
+       ":5: error: page one: it holds more than 127 \"H\" in a row", 1, false},
+      // Errors of the built book, at the line that made them.
+      {kHead + "target SOUP.DOC\n|x\n", ":7: error: page one: the document \"SOUP.DOC\" is missing",
+       1, true},
+      {"book\ncontents #9\n\npage one\n|x\n",
+       ":2: error: the contents page 9 is not the first record of a page", 1, true},
+      {kHead + "|x\nnext #3\n", ":8: error: page one: the next page 3 is not the first record", 1,
+       true},
+      {kHead + "type X\n", ":7: error: page one: the page type \"X\" is not T, S or I", 1, true},
+      {kHead + "type S\n|menu\nchoice A one\nchoice B #0\n",
+       ":10: error: page one: choice \"B\" leads to page 0", 1, true},
+      // Warnings: the book is built and the status is 0 unless --strict.
+      {kHead + "|fine\n|{81*-}\n",
+       ":8: warning: page one: body line 2 is 81 columns wide and runs on into the next row", 0,
+       true},
+      {kHead + lines(23, "|row\n") + "|the 24th\n",
+       ":30: warning: page one: the page has 24 body lines; only 23 are shown", 0, true},
+      {kHead + "|x\nmessage " + std::string(82, 'm') + "\n",
+       ":8: warning: page one: the message is 82 characters long", 0, true},
+      {kHead + "type T\nchoice A one\n",
+       ":8: warning: page one: the page has choices but is not a menu page (type S)", 0, true},
+      {kHead + "target soup.doc\n", ":7: warning: page one: Enter opens nothing for the target", 0,
+       true},
+      {kHead + "target TAB.DOC\n\ndocument TAB.DOC\n|a\n|b{#09}c\n",
+       ":11: warning: document TAB.DOC: line 2 of the document holds a tab", 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
     TempDir work;
     work.write("book.src", c.source);
     std::string source = (work.path() / "book.src").string();
+    std::string says = c.says;
+    for (std::size_t at; (at = says.find("SOURCE")) != std::string::npos;)
+      says.replace(at, 6, source);
     ToolRun run = runTool({"build", source, (work.path() / "out").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind(source + c.says, 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(work.path() / "out" / "ISSUE"));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.rfind(source + says, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'),
+              std::count(says.begin(), says.end(), '\n') + 1)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(work.path() / "out" / "ISSUE"), c.built);
+    ToolRun strict = runTool({"build", "--strict", source, (work.path() / "strict").string()});
+    EXPECT_EQ(strict.status, 1);
   }
+}
+
+TEST(BookSource, TheSampleBookBuildsWithoutAWord) {
+  TempDir work;
+  ToolRun run =
+      runTool({"build", "--strict", sampleSource().string(), (work.path() / "out").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ ToolRun runTool(const std::vector<std::string>& args) {
 std::vector<std::pair<std::string, std::string>> folderFiles(const std::filesystem::path& dir) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
-    files.emplace_back(entry.path().filename().string(), slurp(entry.path()));
+    if (entry.path().filename() != ".larder-book-files")
+      files.emplace_back(entry.path().filename().string(), slurp(entry.path()));
   std::sort(files.begin(), files.end());
   return files;
 }

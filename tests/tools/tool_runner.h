@@ -20,7 +20,8 @@ ToolRun runTool(const std::vector<std::string>& args);
 std::filesystem::path binFolder();
 std::filesystem::path sampleSource();
 
-// Every file of a folder, name and bytes, for comparing two built books.
+// Every file of a folder, name and bytes, for comparing two built books
+// (the build's list of the files it wrote left out).
 std::vector<std::pair<std::string, std::string>> folderFiles(const std::filesystem::path& dir);
 
 }  // namespace larder::testing

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/error.h"
+#include "markup.h"
 
 namespace larder::booktool {
 
@@ -28,8 +29,11 @@ ReadPage readPageLines(RecordSource& source, long first) {
 
 }  // namespace
 
-ReadBook readBook(BookFolder& folder) {
+namespace {
+
+ReadBook readBookFiles(BookFolder& folder, std::string_view& reading) {
   ReadBook book;
+  reading = kBookFileName;
   std::unique_ptr<InputFile> issueFile = folder.files.openInput(kBookFileName);
   FileRecords records(*issueFile);
   book.fileLength = issueFile->length();
@@ -56,6 +60,7 @@ ReadBook readBook(BookFolder& folder) {
     record = next;
   }
 
+  reading = kTitleFileName;
   if (folder.files.exists(kTitleFileName)) {
     std::unique_ptr<InputFile> titleFile = folder.files.openInput(kTitleFileName);
     FileRecords title(*titleFile);
@@ -71,6 +76,17 @@ ReadBook readBook(BookFolder& folder) {
     book.logo = std::move(logo);
   }
   return book;
+}
+
+}  // namespace
+
+ReadBook readBook(BookFolder& folder) {
+  std::string_view reading;
+  try {
+    return readBookFiles(folder, reading);
+  } catch (const BasicError& e) {
+    throw UnreadableBookFile{std::string(reading), e.number};
+  }
 }
 
 PageFacts pageFacts(const ReadPage& page) {
@@ -105,8 +121,8 @@ int pageIndexAt(const ReadBook& book, long record) {
 std::optional<ReadBook> readBookForCommand(BookFolder& folder) {
   try {
     return readBook(folder);
-  } catch (const BasicError& e) {
-    std::cerr << (folder.dir / kBookFileName).string()
+  } catch (const UnreadableBookFile& e) {
+    std::cerr << escapeControls((folder.dir / e.fileName).string())
               << ": cannot be read: " << errorText(e.number) << "\n";
     return std::nullopt;
   }

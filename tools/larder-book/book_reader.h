@@ -47,11 +47,18 @@ struct ReadBook {
   std::optional<ReadPage> logo;
 };
 
+// A file of the book (ISSUE or LOGO.2) that cannot be read, with the error
+// the reader would meet.
+struct UnreadableBookFile {
+  std::string fileName;  // kBookFileName or kTitleFileName
+  int number = 0;
+};
+
 // Opens ISSUE (and LOGO.2 when present) in the folder and reads every page.
-// Throws BasicError when ISSUE cannot be read.
+// Throws UnreadableBookFile naming the file that cannot be read.
 ReadBook readBook(BookFolder& folder);
-// readBook for a command: when ISSUE cannot be read it says so on stderr, in
-// one line naming the file, and gives nothing.
+// readBook for a command: when a file cannot be read it says so on stderr,
+// in one line naming the file, and gives nothing.
 std::optional<ReadBook> readBookForCommand(BookFolder& folder);
 
 // What the reader makes of a page's header and trailer. A part that the

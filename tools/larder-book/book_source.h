@@ -4,6 +4,7 @@
 // 437 with the line codes). The parser fills it, the layout turns it into
 // files, and the dump fills it from an existing book.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,19 +20,25 @@ struct PageLink {
   int number = 0;
 };
 
+// Every part a source describes keeps the number of the source line that
+// gave it (0 when it was not read from a source), so that a problem found in
+// the built book names that line.
 struct ChoiceSource {
   std::string key;  // one byte, as stored
   PageLink page;
+  int sourceLine = 0;
 };
 
 struct BodyLineSource {
   char kind = 'T';
   std::string text;  // stored bytes after the kind byte
+  int sourceLine = 0;
 };
 
 struct PageSource {
   std::string label;
-  int sourceLine = 0;  // where the page begins in the source, for messages
+  int sourceLine = 0;                     // where the page begins in the source
+  std::map<std::string, int> fieldLines;  // each field's line, by its word
 
   // Header fields. A raw header, when set, is the whole stored line (kind
   // byte included) and replaces them.
@@ -58,6 +65,8 @@ struct DocumentSource {
   std::string name;
   std::vector<std::string> lines;  // stored bytes of each line
   bool finalNewline = true;
+  int sourceLine = 0;            // the "document" line
+  std::vector<int> sourceLines;  // the line of each of its lines
 };
 
 struct BookSource {
@@ -68,6 +77,8 @@ struct BookSource {
   std::optional<PageSource> logo;
   std::vector<PageSource> pages;
   std::vector<DocumentSource> documents;
+  int bookLine = 0;      // the "book" line
+  int contentsLine = 0;  // the "contents" field
 };
 
 }  // namespace larder::booktool

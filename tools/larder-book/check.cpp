@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include <algorithm>
 #include <set>
 
 #include "base/cp437.h"
@@ -18,12 +19,32 @@ constexpr int kPageRows = 23;
 constexpr int kScreenColumns = 80;
 constexpr int kMostDocumentLines = 501;
 
+using Part = ProblemCause::Part;
+
+// A book's text in a message as a source writes it: code page 437 glyphs,
+// layout controls as {#xx}.
 std::string shown(std::string_view bytes) {
-  return "\"" + cp437TextToUtf8(bytes) + "\"";
+  return "\"" + decodePlainText(bytes) + "\"";
 }
 
 std::string errorName(int number) {
   return errorText(number) + " (" + std::to_string(number) + ")";
+}
+
+// How the reader takes a page type: where it first occurs in "TSI", so an
+// empty type is a text page.
+enum class Kind { kBad, kText, kMenu, kRecipe };
+Kind kindOf(const std::string& type) {
+  switch (std::string("TSI").find(type)) {
+    case 0:
+      return Kind::kText;
+    case 1:
+      return Kind::kMenu;
+    case 2:
+      return Kind::kRecipe;
+    default:
+      return Kind::kBad;
+  }
 }
 
 class Checker {
@@ -33,14 +54,15 @@ class Checker {
   std::vector<Problem> run() {
     std::string issueFile = (dir_ / kBookFileName).string();
     if (!folder_.files.exists(kBookFileName)) {
-      add(issueFile, "", "the book file ISSUE is missing");
+      error(issueFile, "", "the book file ISSUE is missing", {});
       return problems_;
     }
     ReadBook book;
     try {
       book = readBook(folder_);
-    } catch (const BasicError& e) {
-      add(issueFile, "", "cannot be read: " + errorName(e.number));
+    } catch (const UnreadableBookFile& e) {
+      error((dir_ / e.fileName).string(), "", "cannot be read: " + errorName(e.number),
+            {Part::kNone, e.fileName == kTitleFileName, 0, 0, {}});
       return problems_;
     }
     for (const auto& page : book.pages) starts_.insert(page.number);
@@ -52,30 +74,44 @@ class Checker {
   }
 
  private:
-  void add(const std::string& file, const std::string& where, const std::string& what) {
-    problems_.push_back({file, where, what});
+  void add(Severity severity, const std::string& file, const std::string& where,
+           const std::string& what, ProblemCause cause) {
+    problems_.push_back({severity, file, where, what, std::move(cause)});
+  }
+  void error(const std::string& file, const std::string& where, const std::string& what,
+             ProblemCause cause) {
+    add(Severity::kError, file, where, what, std::move(cause));
+  }
+  void warning(const std::string& file, const std::string& where, const std::string& what,
+               ProblemCause cause) {
+    add(Severity::kWarning, file, where, what, std::move(cause));
   }
 
   void checkIssue(const ReadBook& book, const std::string& file) {
     if (book.fileLength % kRecordLength != 0)
-      add(file, "",
-          "the file ends inside record " + std::to_string(book.recordCount) +
-              ", which the search never reads");
+      warning(file, "",
+              "the file ends inside record " + std::to_string(book.recordCount) +
+                  ", which the search never reads",
+              {});
     try {
       IssueRecord issue = readIssueRecord(book.issue);
       if (!starts_.contains(issue.contentsPage))
-        add(file, "the issue record",
-            "the contents page " + std::to_string(issue.contentsPage) + " is not a page");
+        error(file, "the issue record",
+              "the contents page " + std::to_string(issue.contentsPage) +
+                  " is not the first record of a page; Home and every link of none lead there",
+              {Part::kContents, false, 0, 0, {}});
     } catch (const BasicError& e) {
-      add(file, "the issue record",
-          "the contents page number is out of range: " + errorName(e.number));
+      error(file, "the issue record",
+            "the contents page number is out of range: " + errorName(e.number),
+            {Part::kContents, false, 0, 0, {}});
     }
   }
 
-  void checkLink(const std::string& file, const std::string& where, const char* what, int page) {
+  void checkLink(const std::string& file, const std::string& where, const std::string& what,
+                 int page, ProblemCause cause) {
     if (page > 0 && !starts_.contains(page))
-      add(file, where,
-          std::string(what) + " " + std::to_string(page) + " is not the first record of a page");
+      error(file, where, what + " " + std::to_string(page) + " is not the first record of a page",
+            std::move(cause));
   }
 
   void checkPage(const ReadPage& page, const std::string& file, bool inBook) {
@@ -83,122 +119,208 @@ class Checker {
     std::string where =
         (inBook ? "page " + std::to_string(page.number) : std::string("title page"));
     if (facts.header) where += " " + shown(facts.header->pageName);
+    auto cause = [&](Part part, int index = 0) {
+      return ProblemCause{part, !inBook, page.number, index, {}};
+    };
 
     if (!facts.header) {
-      add(file, where, "the header has fewer than eight field separators");
+      error(file, where, "the header has fewer than eight field separators", cause(Part::kHeader));
     } else {
       const PageHeader& h = *facts.header;
-      if (inBook && (h.pageType != kTextPageType && h.pageType != kMenuPageType &&
-                     h.pageType != kRecipePageType))
-        add(file, where, "the page type " + shown(h.pageType) + " is not T, S or I");
+      Kind kind = kindOf(h.pageType);
+      if (inBook && kind == Kind::kBad)
+        error(file, where,
+              "the page type " + shown(h.pageType) + " is not T, S or I; the reader stops there",
+              cause(Part::kType));
+      else if (inBook && kind == Kind::kMenu && h.pageType != kMenuPageType)
+        error(file, where,
+              "the page type " + shown(h.pageType) +
+                  " makes a menu page whose choices the reader never reads; write S",
+              cause(Part::kType));
+      else if (inBook && h.pageType.size() > 1)  // "TS" or "TSI": found where "T" is
+        warning(file, where, "the page type " + shown(h.pageType) + " is shown as a text page (T)",
+                cause(Part::kType));
       if (int n = visibleLength(h.pageMessage); n > kLongestMessage)
-        add(file, where,
-            "the message is " + std::to_string(n) + " characters long; at most " +
-                std::to_string(kLongestMessage) + " fit the message line");
-      if (inBook && h.pageType == kRecipePageType) checkTarget(where, h.pageTarget, file);
+        warning(file, where,
+                "the message is " + std::to_string(n) + " characters long; at most " +
+                    std::to_string(kLongestMessage) + " fit the message line",
+                cause(Part::kMessage));
+      if (inBook && h.pageType == kRecipePageType) checkTarget(where, h.pageTarget, file, page);
     }
     if (inBook && !page.header().starts_with(kHeaderKind))
-      add(file, where, "the page does not begin with \"H\", so the search cannot find it");
+      warning(file, where, "the page does not begin with \"H\", so the search cannot find it",
+              cause(Part::kHeader));
 
     auto bodyLines = static_cast<int>(page.lines.size()) - 2;
     if (bodyLines > kPageRows)
-      add(file, where,
-          "the page has " + std::to_string(bodyLines) + " body lines; only " +
-              std::to_string(kPageRows) + " are shown");
+      warning(file, where,
+              "the page has " + std::to_string(bodyLines) + " body lines; only " +
+                  std::to_string(kPageRows) + " are shown",
+              cause(Part::kBodyLine, kPageRows + 1));
     for (int i = 1; i <= bodyLines; ++i) {
       long width = drawnWidth(std::string_view(page.lines[static_cast<std::size_t>(i)]).substr(1));
       if (width > kScreenColumns)
-        add(file, where,
-            "body line " + std::to_string(i) + " is " + std::to_string(width) +
-                " columns wide and runs on into the next row");
+        warning(file, where,
+                "body line " + std::to_string(i) + " is " + std::to_string(width) +
+                    " columns wide and runs on into the next row",
+                cause(Part::kBodyLine, i));
     }
-    if (page.pastEnd) add(file, where, "the page runs to the end of the file without a trailer");
+    if (page.pastEnd)
+      warning(file, where, "the page runs to the end of the file without a trailer",
+              cause(Part::kTrailer));
     for (long r : page.innerHRecords)
-      add(file, where,
-          "record " + std::to_string(r) +
-              " begins with \"H\" but does not start a page; the search takes it "
-              "for one");
+      error(file, where,
+            "record " + std::to_string(r) +
+                " begins with \"H\" but does not start a page; the search takes it for one",
+            cause(Part::kPage));
     if (!inBook) return;
 
     if (!facts.links) {
-      add(file, where, "a link in the trailer is out of range: " + errorName(facts.linksError));
+      error(file, where, "a link in the trailer is out of range: " + errorName(facts.linksError),
+            cause(Part::kTrailer));
     } else {
-      checkLink(file, where, "the previous page", facts.links->previousPage);
-      checkLink(file, where, "the next page", facts.links->nextPage);
-      checkLink(file, where, "the menu page", facts.links->menuPage);
+      checkLink(file, where, "the previous page", facts.links->previousPage,
+                cause(Part::kPrevious));
+      checkLink(file, where, "the next page", facts.links->nextPage, cause(Part::kNext));
+      checkLink(file, where, "the menu page", facts.links->menuPage, cause(Part::kMenu));
     }
-    if (facts.type() == kMenuPageType) checkChoices(page, facts, file, where);
+    if (facts.type() == kMenuPageType) {
+      checkChoices(page, facts, file, where);
+    } else if (facts.header) {
+      try {
+        if (!readChoiceTable(trailerText(page.trailer())).choicePages.empty())
+          warning(file, where,
+                  "the page has choices but is not a menu page (type S); the reader never "
+                  "offers them",
+                  cause(Part::kChoice, 0));
+      } catch (const BasicError&) {
+      }
+    }
   }
 
   void checkChoices(const ReadPage& page, const PageFacts& facts, const std::string& file,
                     const std::string& where) {
+    auto cause = [&](Part part, int index = 0) {
+      return ProblemCause{part, false, page.number, index, {}};
+    };
     if (!facts.choices) {
-      add(file, where, "the choice count is out of range: " + errorName(facts.choicesError));
+      error(file, where, "the choice count is out of range: " + errorName(facts.choicesError),
+            cause(Part::kTrailer));
       return;
     }
     const ChoiceTable& table = *facts.choices;
     std::size_t count = table.choicePages.size();
     std::size_t trailerLength = page.trailer().empty() ? 0 : page.trailer().size() - 1;
     if (table.choiceKeys.size() < count || trailerLength != choiceTrailerLength(count))
-      add(file, where,
-          "the choice count " + std::to_string(count) +
-              " disagrees with the trailer, which holds " + std::to_string(trailerLength) +
-              " bytes after its kind byte where " + std::to_string(count) + " choices take " +
-              std::to_string(choiceTrailerLength(count)));
+      error(file, where,
+            "the choice count " + std::to_string(count) +
+                " disagrees with the trailer, which holds " + std::to_string(trailerLength) +
+                " bytes after its kind byte where " + std::to_string(count) + " choices take " +
+                std::to_string(choiceTrailerLength(count)),
+            cause(Part::kTrailer));
     std::set<char> seen;
     for (std::size_t i = 0; i < table.choiceKeys.size(); ++i) {
       char key = table.choiceKeys[i];
+      int index = static_cast<int>(std::min(i, count == 0 ? 0 : count - 1));
       std::string name = "choice " + shown(std::string_view(&key, 1));
       if (key < 'A' || key > 'Z')
-        add(file, where, name + " cannot be typed: only letters choose, stored as capitals");
+        warning(file, where, name + " cannot be typed: only letters choose, stored as capitals",
+                cause(Part::kChoice, index));
       else if (!seen.insert(key).second)
-        add(file, where, name + " appears twice; only the first one can be chosen");
+        warning(file, where, name + " appears twice; only the first one can be chosen",
+                cause(Part::kChoice, index));
       if (i >= count) continue;
       if (table.choicePages[i] < 1)
-        add(file, where,
-            name + " leads to page " + std::to_string(table.choicePages[i]) +
-                ", which stops the reader with a bad record number");
+        error(file, where,
+              name + " leads to page " + std::to_string(table.choicePages[i]) +
+                  ", which stops the reader with a bad record number",
+              cause(Part::kChoice, index));
       else
-        checkLink(file, where, (name + " leads to page").c_str(), table.choicePages[i]);
+        checkLink(file, where, name + " leads to page", table.choicePages[i],
+                  cause(Part::kChoice, index));
     }
   }
 
-  void checkTarget(const std::string& where, const std::string& target, const std::string& file) {
+  void checkTarget(const std::string& where, const std::string& target, const std::string& file,
+                   const ReadPage& page) {
+    ProblemCause cause{Part::kTarget, false, page.number, 0, target};
     if (target.find(".DOC") == std::string::npos) {
-      if (target.find(".doc") != std::string::npos)
-        add(file, where,
-            "the target " + shown(target) +
-                " is written in small letters; Enter opens only names with \".DOC\"");
+      if (target.empty() || target == "INDEX" || target == "index") return;
+      warning(file, where,
+              "Enter opens nothing for the target " + shown(target) +
+                  " (only a name with \".DOC\" in capitals, or INDEX), and draws the page again",
+              cause);
       return;
     }
     std::string docFile = (dir_ / cp437TextToUtf8(target)).string();
     try {
       if (!folder_.files.exists(target)) {
-        add(docFile, where, "the document " + shown(target) + " is missing");
+        error(docFile, where, "the document " + shown(target) + " is missing", cause);
         return;
       }
-      std::unique_ptr<InputFile> file = folder_.files.openInput(target);
-      std::string bytes(static_cast<std::size_t>(file->length()), '\0');
-      bytes.resize(
-          file->readAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
-      int lines = 0;
-      for (std::size_t pos = 0; !atTextEnd(bytes, pos); ++lines) nextTextLine(bytes, pos);
-      if (lines > kMostDocumentLines)
-        add(docFile, where,
-            "the document has " + std::to_string(lines) + " lines; the viewer holds " +
-                std::to_string(kMostDocumentLines));
     } catch (const BasicError& e) {
-      add(docFile, where, "the document cannot be read: " + errorName(e.number));
+      error(docFile, where, "the document cannot be read: " + errorName(e.number), cause);
+      return;
+    }
+    // A document's own problems are reported once, at the first page naming it.
+    if (!documents_.insert(target).second) return;
+    cause.part = Part::kDocumentLine;
+    try {
+      std::unique_ptr<InputFile> input = folder_.files.openInput(target);
+      std::string bytes(static_cast<std::size_t>(input->length()), '\0');
+      bytes.resize(
+          input->readAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+      int lines = 0, firstTab = 0, tabs = 0;
+      for (std::size_t pos = 0; !atTextEnd(bytes, pos);) {
+        ++lines;
+        if (nextTextLine(bytes, pos).find('\t') != std::string_view::npos) {
+          ++tabs;
+          if (firstTab == 0) firstTab = lines;
+        }
+      }
+      if (tabs > 0) {
+        cause.index = firstTab;
+        warning(docFile, where,
+                "line " + std::to_string(firstTab) + " of the document holds a tab (" +
+                    std::to_string(tabs) + (tabs == 1 ? " line does" : " lines do") +
+                    "); the viewer moves a tab on to the next multiple of 8 columns, and a "
+                    "printer may not: write blanks",
+                cause);
+      }
+      if (lines > kMostDocumentLines) {
+        cause.index = kMostDocumentLines + 1;
+        warning(docFile, where,
+                "the document has " + std::to_string(lines) + " lines; the viewer holds " +
+                    std::to_string(kMostDocumentLines),
+                cause);
+      }
+    } catch (const BasicError& e) {
+      cause.index = 0;
+      error(docFile, where, "the document cannot be read: " + errorName(e.number), cause);
     }
   }
 
   std::filesystem::path dir_;
   BookFolder folder_;
   std::set<long> starts_;
+  std::set<std::string> documents_;
   std::vector<Problem> problems_;
 };
 
 }  // namespace
+
+const char* severityWord(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
+bool failsCheck(const Problem& problem, bool strict) {
+  return problem.severity == Severity::kError || strict;
+}
+
+std::string Problem::line() const {
+  return escapeControls(file + ": " + severityWord(severity) + ": " +
+                        (where.empty() ? "" : where + ": ") + what);
+}
 
 std::vector<Problem> checkBook(const std::filesystem::path& dir) {
   return Checker(dir).run();

@@ -1,5 +1,6 @@
-// larder-book build SOURCE OUTDIR
+// larder-book build [--strict] SOURCE OUTDIR
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -7,39 +8,63 @@
 #include "commands.h"
 #include "file_io.h"
 #include "layout.h"
+#include "manifest.h"
+#include "markup.h"
+#include "source_map.h"
 #include "source_parser.h"
 
 namespace larder::booktool {
 
 int runBuild(const Args& args) {
   if (wantsHelp(args, "build")) return 0;
-  Args files = positional(args, 2, "build");
+  Args files = positional(args, 2, "build", {"--strict"});
+  bool strict = std::find(args.begin(), args.end(), "--strict") != args.end();
   const std::filesystem::path source = files[0], outDir = files[1];
 
+  BookSource book;
   BuiltBook built;
   try {
-    built = layOutBook(parseBookSource(readWholeFile(source), source.string()));
+    book = parseBookSource(readWholeFile(source), source.string());
+    built = layOutBook(book);
   } catch (const SourceError& e) {
-    std::cerr << e.what() << "\n";
+    std::cerr << escapeControls(e.what()) << "\n";
     return 1;
   } catch (const LayoutError& e) {
-    std::cerr << source.string() << ": " << e.what() << "\n";
+    for (const auto& problem : e.problems)
+      std::cerr << escapeControls(source.string() +
+                                  (problem.line ? ":" + std::to_string(problem.line) : "") +
+                                  ": error: " + problem.what)
+                << "\n";
     return 1;
   }
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
   if (ec) {
-    std::cerr << outDir.string() << ": cannot be made: " << ec.message() << "\n";
+    std::cerr << escapeControls(outDir.string()) << ": cannot be made: " << ec.message() << "\n";
     return 1;
   }
+  std::vector<std::string> written = {std::string(kBookFileName)};
   writeWholeFile(outDir / kBookFileName, built.issue);
-  if (!built.logo.empty()) writeWholeFile(outDir / kTitleFileName, built.logo);
-  for (const auto& [name, bytes] : built.documents) writeWholeFile(outDir / name, bytes);
+  if (!built.logo.empty()) {
+    writeWholeFile(outDir / kTitleFileName, built.logo);
+    written.emplace_back(kTitleFileName);
+  }
+  for (const auto& [name, bytes] : built.documents) {
+    writeWholeFile(outDir / name, bytes);
+    written.push_back(name);
+  }
+  for (const auto& failure : replaceManifest(outDir, written))
+    std::cerr << escapeControls((outDir / failure).string()) << ": cannot be removed\n";
 
-  auto problems = checkBook(outDir);
-  for (const auto& problem : problems) std::cerr << problem.line() << "\n";
-  return problems.empty() ? 0 : 1;
+  // The check reads the built book as the reader does; each problem is told
+  // at the source line that made it.
+  bool fails = false;
+  for (const auto& problem : checkBook(outDir)) {
+    std::cerr << sourceProblemLine(source.string(), book, built.pageStarts, problem) << "\n";
+    fails = fails || failsCheck(problem, strict);
+  }
+  return fails ? 1 : 0;
 }
 
 }  // namespace larder::booktool

@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "dump.h"
 #include "file_io.h"
+#include "markup.h"
 #include "source_writer.h"
 
 namespace larder::booktool {
@@ -31,7 +32,7 @@ int runDump(const Args& args) {
   std::string text =
       writeBookSource(dumpBook(folder, book, notes), "Source of the book in " + dir[0]);
   for (const auto& note : notes)
-    std::cerr << (folder.dir / kBookFileName).string() << ": " << note << "\n";
+    std::cerr << escapeControls((folder.dir / kBookFileName).string() + ": " + note) << "\n";
   if (outFile.empty()) {
     std::cout << text;
   } else {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "base/cp437.h"
 #include "base/error.h"
 #include "book_reader.h"
 #include "commands.h"
+#include "markup.h"
 
 namespace larder::booktool {
 
@@ -32,12 +32,13 @@ int runPages(const Args& args) {
     if (facts.choices) {
       links += "  choices";
       for (std::size_t i = 0; i < facts.choices->choiceKeys.size(); ++i)
-        links += " " + cp437TextToUtf8(facts.choices->choiceKeys.substr(i, 1)) + "=" +
+        links += " " + shownBookText(facts.choices->choiceKeys.substr(i, 1)) + "=" +
                  std::to_string(facts.choices->choicePages[i]);
     }
-    std::string name = facts.header ? cp437TextToUtf8(facts.name()) : "(header cannot be split)";
-    std::string type = facts.header ? cp437TextToUtf8(facts.type()) : "?";
-    std::string message = facts.header ? cp437TextToUtf8(facts.header->pageMessage) : "";
+    // Book texts as the PC shows them, so that no byte acts on the terminal.
+    std::string name = facts.header ? shownBookText(facts.name()) : "(header cannot be split)";
+    std::string type = facts.header ? shownBookText(facts.type()) : "?";
+    std::string message = facts.header ? shownBookText(facts.header->pageMessage) : "";
     problems = problems || !facts.header;
     std::printf("%5ld  %-2s %-28s %s%s%s\n", page.number, type.c_str(), name.c_str(), links.c_str(),
                 message.empty() ? "" : "  | ", message.c_str());

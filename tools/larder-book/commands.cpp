@@ -7,16 +7,29 @@ namespace larder::booktool {
 const std::vector<Command>& commands() {
   static const std::vector<Command> list = {
       {"build", "build a book from its source",
-       "Usage: larder-book build SOURCE OUTDIR\n"
+       "Usage: larder-book build [--strict] SOURCE OUTDIR\n"
        "Builds the book described by SOURCE into OUTDIR: ISSUE, LOGO.2 when the\n"
-       "source has a title page, and the documents it holds. The built book is\n"
-       "then checked; its problems are reported and give exit status 1.\n",
+       "source has a title page, and the documents it holds. The files an earlier\n"
+       "build wrote there and this one does not are removed (OUTDIR keeps their\n"
+       "list in .larder-book-files); no other file is touched. The built book is\n"
+       "then checked as with check, each problem named by its source line\n"
+       "(SOURCE:LINE: error: ... or warning: ...).\n\n"
+       "  --strict  warnings give exit status 1 too\n\n"
+       "Exit status: 0 built (perhaps with warnings), 1 errors (a source that\n"
+       "cannot be built is not written at all), 2 a wrong command line.\n",
        runBuild},
       {"check", "report every problem of a book",
-       "Usage: larder-book check DIR\n"
+       "Usage: larder-book check [--strict] DIR\n"
        "Reads the book in DIR (ISSUE, LOGO.2, the .DOC documents its pages name)\n"
-       "as the reader does and reports every problem, one line each. Exit status\n"
-       "0 when there is none, 1 otherwise.\n",
+       "as the reader does and reports every problem, one line each, as an error\n"
+       "(the reader fails or does the wrong thing: a link to no page, a missing\n"
+       "contents page or document, an unreadable file, a bad page type or choice\n"
+       "table) or a warning (the reader shows it, but probably not as meant: a\n"
+       "line wider than 80 columns, more than 23 body lines, a message longer\n"
+       "than its row, choices on a page that is not a menu, an Enter target that\n"
+       "opens nothing, a tab in a document).\n\n"
+       "  --strict  warnings give exit status 1 too\n\n"
+       "Exit status: 0 no errors, 1 errors found, 2 a wrong command line.\n",
        runCheck},
       {"dump", "write the source form of a book",
        "Usage: larder-book dump DIR [-o FILE]\n"
@@ -30,12 +43,23 @@ const std::vector<Command>& commands() {
        "One line per page: number, type, name, links (previous, next, menu,\n"
        "and the choices of a menu page) and message.\n",
        runPages},
-      {"search", "search a book as the reader does",
-       "Usage: larder-book search DIR [--recipes] TEXT\n"
+      {"search", "search books as the reader does",
+       "Usage: larder-book search [-r] [--recipes] DIR... TEXT\n"
        "Lists every page the reader's search finds for TEXT (words or phrases\n"
-       "separated by commas, all of which must occur), one line each with its\n"
-       "number and name. Without --recipes the whole book is searched (recipe\n"
-       "and text pages), as with \"E\" in the reader; with it, recipe pages only.\n",
+       "separated by commas, all of which must occur; at most 40 plain ASCII\n"
+       "characters, as the reader's search field takes them). Without --recipes\n"
+       "the whole book is searched (recipe and text pages), as with \"E\" in the\n"
+       "reader; with it, recipe pages only.\n\n"
+       "With one book folder, each hit is one line: its page number and name.\n"
+       "With several folders, or -r, each line is the folder, a colon, the page\n"
+       "number and the name, the books in the order given (those -r finds in the\n"
+       "order of their names); the books are searched in parallel.\n\n"
+       "  -r, --recursive  search every book folder (one holding ISSUE) at or\n"
+       "                   below each DIR; links to folders are not followed\n"
+       "  --recipes        recipe pages only\n\n"
+       "Exit status: 0 done (whether or not a page was found), 1 a book could not\n"
+       "be read or -r found none below a folder (the others are still searched),\n"
+       "2 a wrong command line.\n",
        runSearch},
   };
   return list;

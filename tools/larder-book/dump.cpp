@@ -217,7 +217,7 @@ class Dumper {
   }
 
   static DocumentSource documentFrom(const std::string& name, const std::string& bytes) {
-    DocumentSource doc{name, {}, true};
+    DocumentSource doc{name, {}, true, 0, {}};
     std::size_t pos = 0;
     while (pos < bytes.size()) {
       std::size_t end = bytes.find("\r\n", pos);

@@ -39,7 +39,7 @@ std::string trailerLine(char kind, int serial, const ResolvedLinks& links, bool 
   try {
     return bookwriter::trailerLine(numbers);
   } catch (const std::invalid_argument& e) {
-    throw LayoutError(e.what());
+    throw LayoutError(0, e.what());
   }
 }
 
@@ -52,8 +52,12 @@ std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& 
   } else {
     std::vector<std::string> keys;
     for (const auto& choice : page.choices) keys.push_back(choice.key);
-    lines.push_back(trailerLine(page.trailerKind, page.serial.value_or(serial), links,
-                                page.choiceTable || page.header.type == kMenuPageType, keys));
+    try {
+      lines.push_back(trailerLine(page.trailerKind, page.serial.value_or(serial), links,
+                                  page.choiceTable || page.header.type == kMenuPageType, keys));
+    } catch (const LayoutError& e) {
+      throw LayoutError(page.sourceLine, "page " + page.label + ": " + e.what());
+    }
   }
   return lines;
 }
@@ -62,7 +66,12 @@ BuiltBook layOutBook(const BookSource& book) {
   BuiltBook built;
 
   std::map<std::string, int> numberOf;
-  auto resolve = [&](const PageLink& link, const PageSource& page, const char* what) {
+  std::vector<LayoutProblem> unknownLabels;
+  auto fieldLine = [](const PageSource& page, const char* word) {
+    auto it = page.fieldLines.find(word);
+    return it == page.fieldLines.end() ? page.sourceLine : it->second;
+  };
+  auto resolve = [&](const PageLink& link, const PageSource& page, const char* what, int line) {
     switch (link.kind) {
       case PageLink::Kind::kNone:
         return 0;
@@ -72,18 +81,25 @@ BuiltBook layOutBook(const BookSource& book) {
         break;
     }
     auto it = numberOf.find(link.label);
-    if (it == numberOf.end())
-      throw LayoutError("page " + page.label + ": " + what + ": no page is labelled \"" +
-                        link.label + "\"");
+    if (it == numberOf.end()) {
+      std::string problem = (page.label.empty() ? "" : "page " + page.label + ": ") + what +
+                            ": no page is labelled \"" + link.label + "\"";
+      // The layout asks for a page's lines more than once: each label is told once.
+      bool told = false;
+      for (const auto& p : unknownLabels) told = told || (p.line == line && p.what == problem);
+      if (!told) unknownLabels.push_back({line, problem});
+      return 0;
+    }
     return it->second;
   };
   auto linksOf = [&](const PageSource& page) {
     ResolvedLinks links;
-    links.previous = resolve(page.previous, page, "previous");
-    links.next = resolve(page.next, page, "next");
-    links.menu = resolve(page.menu, page, "menu");
+    links.previous = resolve(page.previous, page, "previous", fieldLine(page, "previous"));
+    links.next = resolve(page.next, page, "next", fieldLine(page, "next"));
+    links.menu = resolve(page.menu, page, "menu", fieldLine(page, "menu"));
     for (const auto& choice : page.choices)
-      links.choices.push_back(resolve(choice.page, page, "choice"));
+      links.choices.push_back(resolve(choice.page, page, "choice",
+                                      choice.sourceLine ? choice.sourceLine : page.sourceLine));
     return links;
   };
 
@@ -105,20 +121,23 @@ BuiltBook layOutBook(const BookSource& book) {
         },
         [&](std::size_t i) { return book.pages[i].after; });
   } catch (const bookwriter::PageLayoutError& e) {
-    throw LayoutError("page " + book.pages[e.page].label + ": " + e.what());
+    throw LayoutError(book.pages[e.page].sourceLine,
+                      "page " + book.pages[e.page].label + ": " + e.what());
   }
+  built.pageStarts = pages.starts;
 
   std::string issue;
   if (book.rawIssue) {
     issue = *book.rawIssue;
   } else {
     PageSource bookAsPage;
-    bookAsPage.label = "(book)";
+    // Its label stays empty: the book's contents field is no page's.
     try {
       issue = bookwriter::issueRecord(
-          {book.title, book.issueNumber, resolve(book.contents, bookAsPage, "contents")});
+          {book.title, book.issueNumber,
+           resolve(book.contents, bookAsPage, "contents", book.contentsLine)});
     } catch (const std::invalid_argument& e) {
-      throw LayoutError(std::string("the issue record: ") + e.what());
+      throw LayoutError(book.bookLine, std::string("the issue record: ") + e.what());
     }
   }
   built.issue = issue + pages.records;
@@ -128,6 +147,8 @@ BuiltBook layOutBook(const BookSource& book) {
     built.logo = joinStream(lines, book.logo->after);
     padToRecords(built.logo);
   }
+
+  if (!unknownLabels.empty()) throw LayoutError(unknownLabels);
 
   for (const auto& doc : book.documents) {
     std::string bytes;

@@ -14,17 +14,29 @@
 
 namespace larder::booktool {
 
+// What stops a layout, each at the source line that causes it (0 when the
+// book was not read from a source).
+struct LayoutProblem {
+  int line = 0;
+  std::string what;
+};
 struct LayoutError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit LayoutError(std::vector<LayoutProblem> all)
+      : std::runtime_error(all.front().what), problems(std::move(all)) {}
+  LayoutError(int line, const std::string& what)
+      : LayoutError(std::vector{LayoutProblem{line, what}}) {}
+  std::vector<LayoutProblem> problems;
 };
 
 struct BuiltBook {
+  std::vector<long> pageStarts;  // the first record of each page, in source order
   std::string issue;
   std::string logo;  // empty when the book has no title page
   std::vector<std::pair<std::string, std::string>> documents;  // name, bytes
 };
 
-// Throws LayoutError ("page LABEL: ...") when a page cannot be laid out.
+// Throws LayoutError ("page LABEL: ...") when a page cannot be laid out or a
+// label names no page (every such label at once).
 BuiltBook layOutBook(const BookSource& book);
 
 // The stored lines of a page (kind bytes included, line ends not), with

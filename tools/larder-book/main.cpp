@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "markup.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ void printHelp() {
     std::printf("  %-8s %s\n", command.name, command.summary);
   std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
                "  --version  show the version\n\n"
-               "Exit status: 0 done, 1 the book has problems, 2 a wrong command line.\n";
+               "Exit status: 0 done, 1 problems found (errors; warnings too with\n"
+               "--strict), 2 a wrong command line.\n";
 }
 
 }  // namespace
@@ -42,10 +44,10 @@ int main(int argc, char** argv) {
     }
     throw UsageError("unknown command \"" + args[0] + "\"");
   } catch (const UsageError& e) {
-    std::cerr << "larder-book: " << e.what() << " (see larder-book --help)\n";
+    std::cerr << "larder-book: " << escapeControls(e.what()) << " (see larder-book --help)\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "larder-book: " << e.what() << "\n";
+    std::cerr << "larder-book: " << escapeControls(e.what()) << "\n";
     return 1;
   }
 }

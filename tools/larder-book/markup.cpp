@@ -39,7 +39,14 @@ char32_t nextChar(std::string_view s, std::size_t& pos) {
   return ch;
 }
 
+// A character for a message: as it is, or, for a control character, its
+// number, so that nothing acts on the terminal.
 std::string charName(char32_t ch) {
+  if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
+    return std::string(name) + (ch == '\t' ? " (a tab)" : "");
+  }
   std::string out = "\"";
   appendUtf8(out, ch);
   return out + "\"";
@@ -47,7 +54,13 @@ std::string charName(char32_t ch) {
 
 std::uint8_t byteOfChar(char32_t ch, bool lineText) {
   int code = unicodeToCp437(ch);
-  if (code <= 0) throw MarkupError("the character " + charName(ch) + " is not in code page 437");
+  if (code <= 0 && ch == '\t')
+    throw MarkupError(
+        "the character U+0009 (a tab) is not in code page 437; write blanks, "
+        "or {#09} for the byte");
+  if (code <= 0)
+    throw MarkupError("the character " + charName(ch) +
+                      " is not in code page 437; write one the PC shows, or {#xx} for a byte");
   auto b = static_cast<std::uint8_t>(code);
   if (lineText && isLineCode(b)) {
     char hex[8];
@@ -169,8 +182,14 @@ std::uint8_t parseColour(std::string_view name) {
   auto colourIndex = [&](std::string_view w, int limit) {
     for (int i = 0; i < limit; ++i)
       if (kColourNames[static_cast<std::size_t>(i)] == w) return i;
-    throw MarkupError("\"" + std::string(name) + "\" is not a colour" +
-                      (limit == 8 ? " (a background is one of the first eight colours)" : ""));
+    std::string known;
+    for (int i = 0; i < limit; ++i)
+      known += std::string(i == 0           ? ""
+                           : i + 1 == limit ? " or "
+                                            : ", ") +
+               std::string(kColourNames[static_cast<std::size_t>(i)]);
+    throw MarkupError("\"" + std::string(w) + "\" is not a colour; " +
+                      (limit == 8 ? "a background is " : "a colour is ") + known);
   };
   std::size_t i = 0;
   int value = 0;
@@ -237,6 +256,94 @@ std::string decodePlainText(std::string_view bytes) {
     }
   }
   return closeBlanks(out);
+}
+
+namespace {
+
+// The length of the UTF-8 character at pos, or 0 when the bytes there are
+// not one (or it is a C1 control).
+std::size_t printableUtf8At(std::string_view s, std::size_t pos) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  std::uint8_t b = byte(pos);
+  if (b >= 0x20 && b < 0x7F) return 1;
+  std::size_t extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
+  if (extra == 0 || pos + extra >= s.size()) return 0;
+  char32_t ch = b & (0x3F >> extra);
+  for (std::size_t i = 1; i <= extra; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(pos + i) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  if (ch >= 0x80 && ch <= 0x9F) return 0;
+  return extra + 1;
+}
+
+}  // namespace
+
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t n = printableUtf8At(text, pos);
+    if (n == 0) {
+      appendHex(out, static_cast<std::uint8_t>(text[pos]));
+      ++pos;
+    } else {
+      out.append(text.substr(pos, n));
+      pos += n;
+    }
+  }
+  return out;
+}
+
+void appendShownBookText(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    auto b = static_cast<std::uint8_t>(c);
+    if (b >= 0x20 && b < 0x7F)
+      out += c;
+    else if (b == 0)
+      appendHex(out, b);
+    else
+      appendUtf8(out, cp437ToUnicode(b));
+  }
+}
+
+std::string shownBookText(std::string_view bytes) {
+  std::string out;
+  appendShownBookText(out, bytes);
+  return out;
+}
+
+std::string writeFileName(std::string_view name) {
+  std::string out;
+  for (std::size_t pos = 0; pos < name.size();) {
+    std::size_t n = printableUtf8At(name, pos);
+    if (n == 0) {
+      appendHex(out, static_cast<std::uint8_t>(name[pos]));
+      ++pos;
+    } else {
+      out += name[pos] == '{' ? std::string("{{") : std::string(name.substr(pos, n));
+      pos += n;
+    }
+  }
+  return out;
+}
+
+std::string readFileName(std::string_view source) {
+  std::string out;
+  for (std::size_t pos = 0; pos < source.size();) {
+    if (source.substr(pos, 2) == "{{") {
+      out += '{';
+      pos += 2;
+    } else if (int b = source[pos] == '{' ? hexByteAt(source, pos + 1) : -1;
+               b >= 0 && pos + 4 < source.size() && source[pos + 4] == '}') {
+      out += static_cast<char>(b);
+      pos += 5;
+    } else {
+      out += source[pos++];
+    }
+  }
+  return out;
 }
 
 int visibleLength(std::string_view highlightText) {

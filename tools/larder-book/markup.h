@@ -37,6 +37,21 @@ std::string colourName(std::uint8_t colour);
 // The colour byte of a name; throws MarkupError for an unknown name.
 std::uint8_t parseColour(std::string_view name);
 
+// Text for a terminal: UTF-8 as it is, but every control character (bytes
+// 00-1F and 7F, U+0080-U+009F) and every byte that is not UTF-8 written as
+// {#xx}, as the source format writes bytes. Names of files and folders, and
+// anything else the tool prints that did not come from its own texts, pass
+// through it, so nothing from a book or a file name acts on the terminal.
+std::string escapeControls(std::string_view text);
+// A book's text (code page 437 bytes) for a terminal: the glyph the PC
+// shows for each byte, and {#00} for the byte 00, which has none.
+std::string shownBookText(std::string_view bytes);
+void appendShownBookText(std::string& out, std::string_view bytes);
+// A file name in a source ("document NAME"): escapeControls, with "{" as
+// "{{" so that readFileName gives the same bytes back.
+std::string writeFileName(std::string_view name);
+std::string readFileName(std::string_view source);
+
 // The characters a text shows, "^" marks not counted.
 int visibleLength(std::string_view highlightText);
 

@@ -71,9 +71,19 @@ class Parser {
       try {
         handle(line.text);
       } catch (const MarkupError& e) {
-        throw SourceError(file_ + ":" + std::to_string(line.number) + ": " + e.what());
+        throw SourceError(file_ + ":" + std::to_string(line.number) + ": error: " + e.what());
       }
     }
+    if (!seenBook_)
+      throw SourceError(file_ +
+                        ": error: the source has no \"book\" block; begin it with a line "
+                        "\"book\", then \"title NAME\" and \"contents LABEL\"");
+    if (!book_.rawIssue && book_.contentsLine == 0)
+      throw SourceError(file_ + ":" + std::to_string(book_.bookLine) +
+                        ": error: the book block has no contents field; add \"contents "
+                        "LABEL\" for the page that Home and every link of none lead to");
+    if (book_.pages.empty())
+      throw SourceError(file_ + ": error: the source holds no page; add one with \"page LABEL\"");
     return std::move(book_);
   }
 
@@ -115,9 +125,10 @@ class Parser {
       if (!value.empty()) throw MarkupError("\"book\" takes nothing after it");
       if (seenBook_) throw MarkupError("the source has a second \"book\" block");
       seenBook_ = true;
+      book_.bookLine = lineNumber_;
     } else if (block == Block::kDocument) {
       if (value.empty()) throw MarkupError("a document needs its file name");
-      book_.documents.push_back({std::string(value), {}, true});
+      book_.documents.push_back({readFileName(value), {}, true, lineNumber_, {}});
     } else {
       PageSource page;
       page.sourceLine = lineNumber_;
@@ -148,11 +159,12 @@ class Parser {
     if (block_ == Block::kDocument) {
       if (kind != 'T') throw MarkupError("a document line begins with \"|\"");
       book_.documents.back().lines.push_back(encodePlainText(rest));
+      book_.documents.back().sourceLines.push_back(lineNumber_);
       return;
     }
     if (block_ != Block::kPage && block_ != Block::kLogo)
       throw MarkupError("a line of text stands outside a page");
-    page().body.push_back({kind, encodeLineText(rest)});
+    page().body.push_back({kind, encodeLineText(rest), lineNumber_});
   }
 
   void bookField(std::string_view word, std::string_view value) {
@@ -164,6 +176,7 @@ class Parser {
       book_.issueNumber = parseInt(value, -9999, 99999, "the issue number");
     } else if (word == "contents") {
       book_.contents = parseLink(value);
+      book_.contentsLine = lineNumber_;
     } else if (word == "issue-raw") {
       std::string bytes = parseHexBytes(value);
       if (bytes.size() != 128) throw MarkupError("issue-raw holds exactly 128 bytes");
@@ -186,6 +199,7 @@ class Parser {
 
   void pageField(std::string_view word, std::string_view value) {
     PageSource& p = page();
+    p.fieldLines[std::string(word)] = lineNumber_;
     auto noSeparator = [](std::string s) {
       if (s.find('\x1C') != std::string::npos || s.find('\0') != std::string::npos)
         throw MarkupError("a header field cannot hold the bytes 1C or 00");
@@ -220,8 +234,8 @@ class Parser {
     } else if (word == "choice") {
       std::size_t space = value.rfind(' ');
       if (space == std::string_view::npos) throw MarkupError("a choice is a key and a page");
-      p.choices.push_back(
-          {oneByte(value.substr(0, space), "a choice key"), parseLink(value.substr(space + 1))});
+      p.choices.push_back({oneByte(value.substr(0, space), "a choice key"),
+                           parseLink(value.substr(space + 1)), lineNumber_});
       p.choiceTable = true;
     } else if (word == "choices" && value == "none") {
       p.choiceTable = true;  // an empty choice table

@@ -61,7 +61,8 @@ void writePage(std::string& out, const PageSource& page, bool isLogo, int ordina
 }  // namespace
 
 std::string writeBookSource(const BookSource& book, const std::string& comment) {
-  std::string out = comment.empty() ? "" : "# " + comment + "\n\n";
+  // The comment names a folder: no control character may reach the text.
+  std::string out = comment.empty() ? "" : "# " + escapeControls(comment) + "\n\n";
   out += "book\n";
   if (book.rawIssue) {
     out += "issue-raw " + formatHexBytes(*book.rawIssue) + "\n";
@@ -74,7 +75,7 @@ std::string writeBookSource(const BookSource& book, const std::string& comment) 
   for (std::size_t i = 0; i < book.pages.size(); ++i)
     writePage(out, book.pages[i], false, static_cast<int>(i) + 1);
   for (const auto& doc : book.documents) {
-    out += "\ndocument " + doc.name + "\n";
+    out += "\ndocument " + writeFileName(doc.name) + "\n";
     for (const auto& line : doc.lines) out += "|" + decodePlainText(line) + "\n";
     if (!doc.finalNewline) out += "no-final-newline\n";
   }
