@@ -45,6 +45,22 @@ bool namesSearch(const std::string& target) {
   return target == "INDEX" || target == "index";
 }
 
+// A text as a script's string literal.
+std::string scriptString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 32) {
+      out += "\\u00";
+      out += "0123456789abcdef"[(c >> 4) & 15];
+      out += "0123456789abcdef"[c & 15];
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
 int linkOrContents(int link, int contents) {
   return link > 0 ? link : contents;
 }
@@ -375,6 +391,15 @@ class SiteWriter {
       out += '=';
     }
     out += "\";\n";
+    // The pages' names, for the list of the pages a search finds, as
+    // larder-book search names them.
+    out += "window.larderPageNames = {";
+    bool first = true;
+    for (const auto& [record, drawn] : pages_) {
+      out += (first ? "" : ",") + std::to_string(record) + ":" + scriptString(utf8(drawn.name));
+      first = false;
+    }
+    out += "};\n";
     writeFile(out_ / "book-text.js", out);
   }
 

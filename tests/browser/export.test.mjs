@@ -295,18 +295,60 @@ describe('search', () => {
   const texts = ['', 'SOUP', 'soup', 'Soup', 'ONION, BUTTER', 'onion,butter', 'ZZZ NOT THERE',
     'TOMATO,ZZZ', ',', '  ', 'HIDDEN WORDS', '<B>NOT', 'salt', 'BUTTER,,FLOUR', 'the'];
 
-  test('the page\'s rule gives the pages larder-book search gives', async () => {
+  // The search dialog on the index page: Enter, the page types, the text.
+  // Resolves once the first page found is shown, or the notice that there
+  // is none.
+  async function search(name, index, text, recipes) {
+    await open(name, pageFile(index));
+    await page.keyboard.press('Enter');
+    await page.keyboard.press(recipes ? 'r' : 'e');
+    await page.keyboard.type(text);
+    const loaded = page.waitForEvent('load', { timeout: 5000 }).catch(() => null);
+    await page.keyboard.press('Enter');
+    await Promise.race([loaded, page.waitForFunction(() =>
+      document.querySelectorAll('#screen > .r')[22].textContent.includes('No Matches'))]);
+  }
+  // The list of the pages found beside the screen, as larder-book search
+  // lists them: number and name.
+  async function foundList() {
+    await page.waitForSelector('#hits', { timeout: 5000 });
+    return page.evaluate(() => [...document.querySelectorAll('#hits li')]
+      .map((li) => `${li.dataset.record.padStart(5)}  ${li.textContent}`));
+  }
+  const toolList = (dir, text, recipes) => tool('search', dir, ...(recipes ? ['--recipes'] : []),
+    '--', text).split('\n').filter((l) => l);
+
+  test('the page\'s search finds the pages larder-book search finds', async () => {
     for (const name of ['sample', 'fixture']) {
-      await open(name, pageFile(kContents));
+      const index = name === 'fixture' ? 9 : await sampleIndex();
       for (const text of texts) {
         for (const recipes of [false, true]) {
-          const shown = await page.evaluate(([t, types]) => window.larderSearch(t, types),
-            [text.toUpperCase(), recipes ? 'I' : 'IT']);
-          assert.deepEqual(shown, searchTool(books[name].dir, text, recipes),
-            `${name}: "${text}"${recipes ? ' recipes only' : ''}`);
+          const what = `${name}: "${text}"${recipes ? ' recipes only' : ''}`;
+          const expected = toolList(books[name].dir, text, recipes);
+          await search(name, index, text, recipes);
+          if (expected.length === 0) {
+            assert.equal(here(), pageFile(index), what);
+            assert.equal(await page.$('#hits'), null, what);
+            continue;
+          }
+          assert.equal(here(), pageFile(Number(expected[0].trim().split(/\s+/)[0])), what);
+          assert.deepEqual(await foundList(), expected, what);
         }
       }
     }
+  });
+
+  test('an entry of the list goes to its page, and "+" goes on from there', async () => {
+    const expected = searchTool(books.sample.dir, 'SOUP', false);
+    assert.ok(expected.length >= 3);
+    await search('sample', await sampleIndex(), 'SOUP', false);
+    await foundList();
+    await click(`#hits li[data-record="${expected[1]}"] a`);
+    assert.equal(here(), pageFile(expected[1]));
+    assert.equal(await page.evaluate(() => document.querySelector('#hits li.here').dataset.record),
+      String(expected[1]));
+    await press('+');
+    assert.equal(here(), pageFile(expected[2]));
   });
 
   // Enter on the index page, the page types, the text typed; then "+" until

@@ -186,9 +186,33 @@
     s.onload = then;
     document.head.appendChild(s);
   }
-  // For the tests and the curious: the pages a search finds.
-  window.larderSearch = (text, types) => new Promise((resolve) =>
-    withBookText(() => resolve(findHits(text, types))));
+  // The list of the pages a remembered search finds, beside the screen:
+  // each entry goes to its page as though the search had just found it.
+  function showFound() {
+    withBookText(() => {
+      const hits = findHits(state.q, state.t);
+      const names = window.larderPageNames || {};
+      const list = document.createElement('details');
+      list.id = 'hits';
+      list.open = true;
+      const summary = document.createElement('summary');
+      summary.textContent = `${hits.length} ${hits.length === 1 ? 'page' : 'pages'} found: ${state.q}`;
+      list.appendChild(summary);
+      const entries = document.createElement('ol');
+      for (const record of hits) {
+        const item = document.createElement('li');
+        item.dataset.record = String(record);
+        if (String(record) === body.dataset.record) item.className = 'here';
+        const a = document.createElement('a');
+        a.href = pageFile(record) + fragment({ h: String(record), j: '1' });
+        a.textContent = names[record] !== undefined ? names[record] : '(header cannot be split)';
+        item.appendChild(a);
+        entries.appendChild(item);
+      }
+      list.appendChild(entries);
+      body.appendChild(list);
+    });
+  }
 
   // "+": the next page the remembered search finds after the last one; past
   // the last, the search ends on the book's last page.
@@ -355,6 +379,7 @@
     body.appendChild(plain);
     if (searching && state.j) useTemplate('found', 24);
     else if (searching) useTemplate('find', 25);
+    if (searching) showFound();
     handleKey = (k) => (dialog ? (dialog(k), true) : pageKey(k));
     act = (a) => { if (!dialog) pageAction(a); };
   } else if (body.classList.contains('doc')) {
