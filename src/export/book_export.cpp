@@ -13,6 +13,7 @@
 #include "export/book_screens.h"
 #include "export/screen_html.h"
 #include "export/site_assets.h"
+#include "reader/page_loop.h"
 
 namespace larder {
 
@@ -180,7 +181,7 @@ class SiteWriter {
     for (const auto& [name, file] : documents_) writeDocument(name, file);
     writeOpening();
     writeFile(out_ / "larder.css", styleSheet());
-    writeFile(out_ / "larder.js", kSiteScript);
+    writeFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
@@ -362,6 +363,15 @@ class SiteWriter {
     html += rows(screens_.screen(), 1, 25);
     html += "</main>\n</body>\n</html>\n";
     writeFile(out_ / "index.html", html);
+  }
+
+  // The message line while the reader's alerts for a key that is no
+  // command show, for the shared script.
+  std::string alerts() {
+    std::string out = "window.larderAlerts = {";
+    out += "text: " + scriptString(rowHtml(screens_.drawAlert(kNoCommandAlert), 24)) + ",\n";
+    out += "menu: " + scriptString(rowHtml(screens_.drawAlert(kNoChoiceAlert), 24)) + "};\n";
+    return out;
   }
 
   // The book's bytes for the page's search, as base64 in a script that

@@ -5,6 +5,7 @@
 #include "console/console_records.h"
 #include "dialogs/text_viewer.h"
 #include "dialogs/viewer_window.h"
+#include "drawing/message_line.h"
 #include "page/page_render.h"
 #include "reader/opening_screen.h"
 #include "search/scan_core.h"
@@ -84,6 +85,11 @@ DrawnPage BookScreens::drawPage(int record, bool findOn, bool found) {
   reader_.search.hitJustFound = false;
   drawn.page = reader_.page;
   return drawn;
+}
+
+Screen BookScreens::drawAlert(std::string_view markup) {
+  showAlert(reader_, markup);
+  return backend_.presented();
 }
 
 void BookScreens::drawViewerFrame(const std::string& name) {

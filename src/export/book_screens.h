@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -54,6 +55,9 @@ class BookScreens {
   std::vector<std::string> documentLines(const std::string& name);
   // Whether the title page exists.
   bool hasTitlePage();
+  // The screen as an alert shows it on the message line (over whatever
+  // was drawn last), before its pause ends.
+  Screen drawAlert(std::string_view markup);
   // The title page alone (rows 1-23 of the opening screen, no prompt).
   void drawTitlePage();
 

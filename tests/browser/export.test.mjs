@@ -258,6 +258,24 @@ describe('keys and links', () => {
     }
   });
 
+  test('a key that is no command shows the reader\'s alert, until a key or two seconds', async () => {
+    const model = screenDump(books.fixture.dir, ['6', 'alert:6', 'choicealert:2', '2']);
+    for (const [record, alert, key] of [[6, 'alert:6', 'x'], [6, 'alert:6', '+'], [2, 'choicealert:2', 'z'],
+      [2, 'choicealert:2', '7']]) {
+      await open('fixture', pageFile(record));
+      await page.keyboard.press(key);
+      sameScreen(await shownScreen(), model[alert], `page ${record}: ${key}`);
+      // The key that ends the pause is used up: the page stays.
+      await page.keyboard.press('PageDown');
+      assert.equal(here(), pageFile(record));
+      sameScreen(await shownScreen(), model[String(record)], `page ${record} after the alert`);
+    }
+    await open('fixture', pageFile(6));
+    await page.keyboard.press('x');
+    await page.waitForTimeout(2100);
+    sameScreen(await shownScreen(), model['6'], 'page 6 two seconds after the alert');
+  });
+
   test('the links are clickable: bar, menu entries, a recipe\'s document, the opening screen', async () => {
     const pages = books.fixture.pages;
     await open('fixture', pageFile(4));

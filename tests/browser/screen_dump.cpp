@@ -6,16 +6,19 @@
 //   screen_dump DIR SCREEN...
 //   SCREEN: opening | N (the page at record N) | found:N (just found by a
 //   search) | doc:NAME (a document as the viewer opens it) | docpgdn:NAME
-//   (after one PgDn)
+//   (after one PgDn) | alert:N, choicealert:N (the page at record N while
+//   the alert for a key that is no command shows)
 
 #include <iostream>
 #include <string>
 
 #include "console/keys.h"
 #include "dialogs/text_viewer.h"
+#include "drawing/message_line.h"
 #include "headless/headless_backend.h"
 #include "page/page_render.h"
 #include "reader/opening_screen.h"
+#include "reader/page_loop.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -40,8 +43,16 @@ std::string picture(const Screen& screen) {
   return "{\"rows\":[" + rows + "],\"colours\":[" + colours + "]}";
 }
 
+// Keeps the last screen shown: an alert is on the screen while its pause
+// runs, and gone once the reader goes on.
+struct ShownBackend : HeadlessBackend {
+  using HeadlessBackend::HeadlessBackend;
+  void present(const Screen& screen) override { shown = screen; }
+  Screen shown;
+};
+
 std::string draw(const std::string& dir, const std::string& what) {
-  HeadlessBackend backend(dir);
+  ShownBackend backend(dir);
   Console console(backend);
   Reader reader(console);
   console.setTextMode();
@@ -71,6 +82,10 @@ std::string draw(const std::string& dir, const std::string& what) {
   reader.search.searchHasHit = kind == "found";
   reader.search.hitJustFound = kind == "found";
   showPage(reader);
+  if (kind == "alert" || kind == "choicealert") {
+    showAlert(reader, kind == "alert" ? kNoCommandAlert : kNoChoiceAlert);
+    return picture(backend.shown);
+  }
   return picture(console.screen());
 }
 

@@ -320,20 +320,38 @@
     Escape: 'menu', Backspace: 'menu', ArrowLeft: 'menu', F3: 'menu',
     Home: 'contents', F4: 'contents', End: 'quit', Enter: 'enter', '*': 'print', '+': 'find',
   };
+  // A key that is no command: the alert on the message line, for two
+  // seconds that a key ends (that key is used up), then the message again.
+  let alerting = null;
+  function showAlert(which) {
+    const alerts = window.larderAlerts || {};
+    if (!alerts[which]) return;
+    const message = rowsOf()[23].outerHTML;
+    replaceRows(24, alerts[which]);
+    let timer = 0;
+    alerting = () => {
+      clearTimeout(timer);
+      alerting = null;
+      replaceRows(24, message);
+    };
+    timer = setTimeout(alerting, 2000);
+  }
   function pageKey(key) {
     // The kind is where the type first occurs in "TSI": an empty type is a
     // text page; any other type stops the reader, and no key acts.
     const kind = 'TSI'.indexOf(body.dataset.type);
     if (kind < 0) return false;
-    if (kPageKeys[key]) { pageAction(kPageKeys[key]); return true; }
-    if (kind === 1 && key.length === 1) {
-      // A small letter counts as its capital.
-      const letter = String.fromCharCode(key.charCodeAt(0) & 223);
-      for (const choice of (body.dataset.choices || '').split(' ')) {
-        if (choice && choice[0] === letter) { go(choice.slice(2), { j: null }); return true; }
-      }
+    // "+" is a command only once a search has found a page.
+    if (kPageKeys[key] && (key !== '+' || searching)) { pageAction(kPageKeys[key]); return true; }
+    if (key.length !== 1) return false;
+    if (kind !== 1) { showAlert('text'); return true; }
+    // A small letter counts as its capital.
+    const letter = String.fromCharCode(key.charCodeAt(0) & 223);
+    for (const choice of (body.dataset.choices || '').split(' ')) {
+      if (choice && choice[0] === letter) { go(choice.slice(2), { j: null }); return true; }
     }
-    return false;
+    showAlert('menu');
+    return true;
   }
 
   // --- A document in the viewer's look: the window scrolls by rows.
@@ -380,7 +398,11 @@
     if (searching && state.j) useTemplate('found', 24);
     else if (searching) useTemplate('find', 25);
     if (searching) showFound();
-    handleKey = (k) => (dialog ? (dialog(k), true) : pageKey(k));
+    handleKey = (k) => {
+      if (dialog) { dialog(k); return true; }
+      if (alerting && (k.length === 1 || kPageKeys[k])) { alerting(); return true; }
+      return pageKey(k);
+    };
     act = (a) => { if (!dialog) pageAction(a); };
   } else if (body.classList.contains('doc')) {
     const doc = docSetUp();
