@@ -242,6 +242,7 @@ class SiteWriter {
         result_.problems.push_back(utf8(target) + ": cannot be read (page " +
                                    std::to_string(record) + "): " + errorText(e.number));
         documentKeys_[key] = "";
+        documentErrors_[key] = e.number;
         continue;
       }
       std::string file = documentFileName(target);
@@ -269,10 +270,19 @@ class SiteWriter {
     const Screen& screen = screens_.screen();
 
     std::string enter;
+    int documentError = 0;
     if (page.pageType == "I") {
       if (namesDocument(page.pageTarget)) {
         auto it = documentOf_.find(record);
-        if (it != documentOf_.end() && !it->second.empty()) enter = it->second;
+        if (it != documentOf_.end() && !it->second.empty()) {
+          enter = it->second;
+        } else {
+          // The viewer reports a document it cannot read as an alert.
+          std::string key = page.pageTarget;
+          for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+          documentError = documentErrors_[key];
+          if (documentError != 0) enter = "alert";
+        }
       } else if (namesSearch(page.pageTarget)) {
         enter = "search";
       }
@@ -321,6 +331,11 @@ class SiteWriter {
     addHelpLinks(screen, 25, kPageHelp, findLinks);
     html += "<template id=\"found\">" + rowHtml(screen, 24) + rowHtml(screen, 25, findLinks) +
             "</template>\n";
+    if (documentError != 0) {
+      screens_.drawPage(record);
+      html += "<template id=\"enter-alert\">" +
+              rowHtml(screens_.drawAlert(errorText(documentError)), 24) + "</template>\n";
+    }
     if (!unplaced.empty()) html += "<nav class=\"choices\">" + unplaced + "</nav>\n";
     html += "</body>\n</html>\n";
     writeFile(out_ / pageFileName(record), html);
@@ -419,6 +434,7 @@ class SiteWriter {
   ExportResult result_;
   std::map<int, DrawnPage> pages_;
   std::map<std::string, std::string> documentKeys_;  // upper-case name → file ("" unreadable)
+  std::map<std::string, int> documentErrors_;        // upper-case name → why it cannot be read
   std::map<int, std::string> documentOf_;            // page record → document file
   std::map<std::string, std::string> documents_;     // name as first named → file
   std::map<std::string, std::vector<std::string>> documentLines_;

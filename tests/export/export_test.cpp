@@ -144,9 +144,15 @@ TEST(SiteExport, EveryFileStaysInsideTheFolderAndEveryTextIsEscaped) {
             std::string::npos);
   EXPECT_NE(readAll(out / "page-00004.html").find("data-enter=\"doc-R_D_DOC.html\""),
             std::string::npos);
-  // A recipe whose document cannot be had opens nothing.
-  EXPECT_NE(readAll(out / "page-00005.html").find("data-enter=\"\""), std::string::npos);
-  EXPECT_NE(readAll(out / "page-00006.html").find("data-enter=\"\""), std::string::npos);
+  // Enter on a recipe whose document cannot be had shows the viewer's alert.
+  for (const auto& [file, why] : {std::pair{"page-00005.html", "Bad file name"},
+                                  std::pair{"page-00006.html", "File not found"}}) {
+    const std::string html = readAll(out / file);
+    EXPECT_NE(html.find("data-enter=\"alert\""), std::string::npos) << file;
+    std::size_t alert = html.find("<template id=\"enter-alert\">");
+    ASSERT_NE(alert, std::string::npos) << file;
+    EXPECT_NE(html.find(why, alert), std::string::npos) << file;
+  }
   const std::string doc = readAll(out / "doc-R_D_DOC.html");
   EXPECT_NE(doc.find("&lt;b&gt;bold?&lt;/b&gt; &amp; more"), std::string::npos);
   EXPECT_EQ(doc.find("<b>bold"), std::string::npos);

@@ -310,6 +310,7 @@
       case 'enter':
         if (d.type !== 'I' || !d.enter) break;
         if (d.enter === 'search') startSearch();
+        else if (d.enter === 'alert') showAlert(document.getElementById('enter-alert').innerHTML);
         else go(d.enter, { j: null, from: thisFile() });
         break;
     }
@@ -323,11 +324,10 @@
   // A key that is no command: the alert on the message line, for two
   // seconds that a key ends (that key is used up), then the message again.
   let alerting = null;
-  function showAlert(which) {
-    const alerts = window.larderAlerts || {};
-    if (!alerts[which]) return;
+  function showAlert(row) {
+    if (!row) return;
     const message = rowsOf()[23].outerHTML;
-    replaceRows(24, alerts[which]);
+    replaceRows(24, row);
     let timer = 0;
     alerting = () => {
       clearTimeout(timer);
@@ -344,13 +344,13 @@
     // "+" is a command only once a search has found a page.
     if (kPageKeys[key] && (key !== '+' || searching)) { pageAction(kPageKeys[key]); return true; }
     if (key.length !== 1) return false;
-    if (kind !== 1) { showAlert('text'); return true; }
+    if (kind !== 1) { showAlert((window.larderAlerts || {}).text); return true; }
     // A small letter counts as its capital.
     const letter = String.fromCharCode(key.charCodeAt(0) & 223);
     for (const choice of (body.dataset.choices || '').split(' ')) {
       if (choice && choice[0] === letter) { go(choice.slice(2), { j: null }); return true; }
     }
-    showAlert('menu');
+    showAlert((window.larderAlerts || {}).menu);
     return true;
   }
 
