@@ -300,6 +300,15 @@ describe('keys and links', () => {
     assert.equal(here(), pageFile(4));
     await click('a[data-action="contents"]');
     assert.equal(here(), pageFile(kContents));
+    // The search by taps: the message line opens it, a tap on a choice's row
+    // takes it, and the field takes a phone's keyboard.
+    await open('fixture', pageFile(9));
+    await page.click('a[data-action="enter"]');
+    await page.click('#screen > .r:nth-child(19)');
+    assert.ok(await page.evaluate(() => document.activeElement.tagName === 'INPUT'));
+    await page.keyboard.type('salt');
+    await press('Enter');
+    assert.equal(here(), pageFile(searchTool(books.fixture.dir, 'salt', false)[0]));
     await open('fixture', 'index.html');
     await click('#screen');
     assert.equal(here(), pageFile(2));
@@ -409,7 +418,10 @@ describe('search', () => {
     const prompt = await page.evaluate(() => document.querySelectorAll('#screen > .r')[17].textContent);
     assert.match(prompt, /Press R to search recipes only or/);
     await page.keyboard.press('E');
-    await page.keyboard.type('nowhere at all');
+    // Backspace and Left take back the last character; é is no plain ASCII.
+    await page.keyboard.type('nowhere at alléxy');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('ArrowLeft');
     const field = await page.evaluate(() => document.querySelectorAll('#screen > .r')[17].textContent);
     assert.equal(field.slice(20, 72), 'Search for: NOWHERE AT ALL' + '\u2593'.repeat(26));
     await page.keyboard.press('Enter');

@@ -232,42 +232,74 @@
   // --- The search dialog on the index page, as the reader draws it.
   let dialog = null;  // the keys go to it while it is open
   const kShade = '\u2593';
+  // A tap on a row while the dialog is open: the rows of its choices.
+  let dialogTap = null;
   function startSearch() {
     blank(24, 1, 25, 80, 4);
     put(18, 21, 'Press ', 0x03); put(18, 27, 'R', 0x0B);
     put(18, 28, ' to search recipes only or', 0x03);
     put(19, 27, 'E', 0x0B); put(19, 28, ' to search entire book.', 0x03);
     dialog = (key) => {
-      if (key === 'Home') { dialog = null; return; }
-      if (key === 'Escape') { dialog = null; go(body.dataset.contents, { j: null }); return; }
+      if (key === 'Home') { dialog = dialogTap = null; return true; }
+      if (key === 'Escape') { dialog = dialogTap = null; go(body.dataset.contents, { j: null }); return true; }
       if (key === 'e' || key === 'E') askText('IT');
       else if (key === 'r' || key === 'R') askText('I');
+      return true;
     };
+    dialogTap = (row) => { if (row === 18) askText('I'); else if (row === 19) askText('IT'); };
   }
+  // The 40-character field. The characters come through a text input that
+  // the page keeps out of sight, so that a phone's keyboard comes up too:
+  // small letters become capitals and only plain ASCII is kept, as in the
+  // reader's field.
   function askText(types) {
+    dialogTap = null;
     blank(18, 21, 21, 80, 0);
     put(18, 21, 'Search for: ', 0x03);
     put(18, 33, kShade.repeat(kFieldLength), 0x0B);
+    const form = document.createElement('form');
+    form.id = 'field';
+    const input = document.createElement('input');
+    Object.assign(input, { autocomplete: 'off', spellcheck: false, maxLength: kFieldLength });
+    input.setAttribute('autocapitalize', 'characters');
+    form.appendChild(input);
+    body.appendChild(form);
+    input.focus();
     let text = '';
+    const draw = () => {
+      const typed = Array.from(input.value).filter((c) => c >= ' ' && c <= '~')
+        .map((c) => (c >= 'a' && c <= 'z' ? c.toUpperCase() : c)).join('').slice(0, kFieldLength);
+      if (typed !== input.value) input.value = typed;
+      text = typed;
+      put(18, 33, text + kShade.repeat(kFieldLength - text.length), 0x0B);
+    };
+    // The typed characters stay; the rest of the field is blanked.
+    const finish = () => {
+      dialog = null;
+      form.remove();
+      put(18, 33 + text.length, ' '.repeat(kFieldLength - text.length), 0x0B);
+    };
+    input.addEventListener('input', draw);
+    form.addEventListener('submit', (e) => {
+      e.preventDefault();
+      finish();
+      withBookText(() => searched(text, types, findHits(text, types)));
+    });
     dialog = (key) => {
-      if (key === 'ArrowLeft') key = 'Backspace';
       if (key === 'Escape') {
-        dialog = null;
-        put(18, 33 + text.length, ' '.repeat(kFieldLength - text.length), 0x0B);
+        finish();
         go(body.dataset.contents, { j: null });
       } else if (key === 'Enter') {
-        dialog = null;
-        put(18, 33 + text.length, ' '.repeat(kFieldLength - text.length), 0x0B);
-        withBookText(() => searched(text, types, findHits(text, types)));
-      } else if (key === 'Backspace') {
-        if (!text) return;
-        text = text.slice(0, -1);
-        put(18, 33 + text.length, kShade, 0x0B);
-      } else if (key.length === 1 && key >= ' ' && key <= '~' && text.length < kFieldLength) {
-        const c = key >= 'a' && key <= 'z' ? key.toUpperCase() : key;
-        put(18, 33 + text.length, c, 0x0B);
-        text += c;
+        form.requestSubmit();
+      } else if (key === 'ArrowLeft') {
+        input.value = input.value.slice(0, -1);
+        draw();
+      } else {
+        // Characters and Backspace edit the input itself.
+        if (document.activeElement !== input) input.focus();
+        return false;
       }
+      return true;
     };
   }
   function searched(text, types, hits) {
@@ -292,7 +324,7 @@
       if (searching) history.replaceState(null, '', thisFile());
       state.q = null;
     };
-    dialog = () => end();
+    dialog = () => { end(); return true; };
     setTimeout(end, 5000);
   }
 
@@ -399,7 +431,7 @@
     else if (searching) useTemplate('find', 25);
     if (searching) showFound();
     handleKey = (k) => {
-      if (dialog) { dialog(k); return true; }
+      if (dialog) return dialog(k);
       if (alerting && (k.length === 1 || kPageKeys[k])) { alerting(); return true; }
       return pageKey(k);
     };
@@ -421,6 +453,11 @@
     if (handleKey(e.key)) e.preventDefault();
   });
   screen.addEventListener('click', (e) => {
+    if (dialogTap) {
+      const row = e.target.closest('.r');
+      if (row) dialogTap(rowsOf().indexOf(row) + 1);
+      return;
+    }
     const a = e.target.closest('a');
     if (!a) return;
     e.preventDefault();
