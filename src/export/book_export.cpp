@@ -177,7 +177,7 @@ class SiteWriter {
     while (!title_.empty() && (title_.back() == ' ' || title_.back() == '\0')) title_.pop_back();
     findPages();
     findDocuments();
-    for (const auto& [record, drawn] : pages_) writePage(drawn);
+    for (const auto& entry : pages_) writePage(entry.first);
     for (const auto& [name, file] : documents_) writeDocument(name, file);
     writeOpening();
     writeFile(out_ / "larder.css", styleSheet());
@@ -263,8 +263,7 @@ class SiteWriter {
     return pages_.contains(record) ? pageFileName(record) : "";
   }
 
-  void writePage(const DrawnPage& first) {
-    const int record = first.record;
+  void writePage(int record) {
     DrawnPage drawn = screens_.drawPage(record);
     const PageDescription& page = drawn.page;
     const Screen& screen = screens_.screen();

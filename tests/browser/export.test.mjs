@@ -198,6 +198,10 @@ describe('screens', () => {
     assert.equal(await firstShown(), 'Line 01 of the long document');
     await press('Escape');
     assert.equal(here(), 'page-00004.html');
+    // An address that names somewhere else to go back to is not followed.
+    await open('fixture', 'doc-LONG_DOC.html', '#from=javascript:document.title%3D1');
+    await press('Escape');
+    assert.equal(here(), 'page-00004.html');
   });
 
   test('every row stays one line of 80 columns, scaled whole to the window', async () => {

@@ -398,7 +398,9 @@
       t = Math.max(0, Math.min(t, n - kStep));
       win.scrollTop = t * rowHeight;
     };
-    const back = () => { location.href = (state.from || body.dataset.back) + fragment({ from: null }); };
+    // Only a page of the site is gone back to, whatever the address says.
+    const from = /^page-\d{5}\.html$/.test(state.from) ? state.from : body.dataset.back;
+    const back = () => { location.href = from + fragment({ from: null }); };
     const actions = {
       pgup: () => { if (top() > 0) show(top() - kStep); },
       pgdn: () => show(top() + kStep),
