@@ -26,14 +26,10 @@ std::string trimmed(std::string line) {
 // document that cannot be read leaves the page on the screen as it was, with
 // the failure reported on the message line. Returns false then.
 bool readDocument(Reader& reader, std::string_view name) {
-  Console& con = reader.console;
   std::vector<std::string> lines;
   try {
-    con.openLinesIn(kDocumentFile, name);
-    while (!con.endOfFile(kDocumentFile)) lines.push_back(trimmed(con.readLine(kDocumentFile)));
-    con.closeFile(kDocumentFile);
+    lines = readDocumentLines(reader.console, name);
   } catch (const BasicError& error) {
-    con.closeFile(kDocumentFile);
     showAlert(reader, errorText(error.number));
     return false;
   }
@@ -88,6 +84,19 @@ void actOnKey(Reader& reader) {
 }
 
 }  // namespace
+
+std::vector<std::string> readDocumentLines(Console& con, std::string_view name) {
+  std::vector<std::string> lines;
+  try {
+    con.openLinesIn(kDocumentFile, name);
+    while (!con.endOfFile(kDocumentFile)) lines.push_back(trimmed(con.readLine(kDocumentFile)));
+    con.closeFile(kDocumentFile);
+  } catch (const BasicError&) {
+    con.closeFile(kDocumentFile);
+    throw;
+  }
+  return lines;
+}
 
 void viewTextFile(Reader& reader, std::string_view name) {
   if (!readDocument(reader, name)) return;

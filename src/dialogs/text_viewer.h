@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/reader_state.h"
 
@@ -12,5 +14,10 @@ namespace larder {
 // is left as it was. After a view rows 1 and 25 are blank in the bar colour,
 // the rest still shows the viewer; the caller draws its page again.
 void viewTextFile(Reader& reader, std::string_view name);
+
+// The lines of a document as the viewer shows them: each line loses the
+// control characters at its end. Read whole through the document file
+// number, which is closed again; a failure throws BasicError.
+std::vector<std::string> readDocumentLines(Console& con, std::string_view name);
 
 }  // namespace larder

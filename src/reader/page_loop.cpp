@@ -134,7 +134,7 @@ void textPageKeys(Reader& reader) {
     readCommandKey(reader);
     if (reader.key.keyOutcome == KeyOutcome::kPageChanged) return;
     if (reader.key.keyOutcome == KeyOutcome::kNoCommand) {
-      showAlert(reader, "Please select from the key choices below.");
+      showAlert(reader, kNoCommandAlert);
       if (!reader.page.pageMessage.empty()) showMessage(reader, reader.page.pageMessage);
     }
   }
@@ -154,7 +154,7 @@ void menuPageKeys(Reader& reader) {
       reader.nav.currentPage = reader.page.choicePages[p];
       return;
     }
-    showAlert(reader, "INCORRECT CHOICE");
+    showAlert(reader, kNoChoiceAlert);
   }
 }
 

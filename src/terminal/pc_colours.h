@@ -1,5 +1,5 @@
 #pragma once
-// The PC's sixteen colours and how a terminal shows them. Plain code: the
+// How a terminal shows the PC's sixteen colours (console/cga_palette). Plain code: the
 // terminal back end picks from these by what the terminal can do.
 //
 // PC colour numbers differ from the ANSI order: PC 1 is blue, 4 red and 6
@@ -7,15 +7,10 @@
 
 #include <cstdint>
 
+#include "console/cga_palette.h"
+
 namespace larder {
 
-struct Rgb {
-  std::uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-// The colour adapter's exact colour for PC colour 0-15 (6 is brown, not dark yellow).
-Rgb cgaColour(int pc);
 // The nearest colour of the xterm 256-colour cube and grey ramp (16-255);
 // the first sixteen are left out because terminal themes redefine them.
 int nearestXterm256(Rgb colour);

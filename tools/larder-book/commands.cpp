@@ -38,6 +38,23 @@ const std::vector<Command>& commands() {
        "the other .DOC files of the folder.\n"
        "Building the source gives back the book.\n",
        runDump},
+      {"export", "write a book as a web site or as text",
+       "Usage: larder-book export --html DIR OUT\n"
+       "       larder-book export --text DIR OUT.txt\n"
+       "With --html, writes the book in DIR as a web site into the folder OUT,\n"
+       "to read in any browser from the files alone (no server, no network):\n"
+       "index.html (the title page and opening screen), one page-NNNNN.html per\n"
+       "page, drawn as the reader draws it, one doc-NAME.html per document, and\n"
+       "the shared larder.css, larder.js and book-text.js (the text the search\n"
+       "reads). The reader's keys work in the pages, every link can be clicked,\n"
+       "and the index page searches as the reader does, with a list of the pages\n"
+       "found beside the screen.\n"
+       "With --text, writes the whole book to OUT.txt as UTF-8 text: the title\n"
+       "page, each page under its name with its rows as the screen shows them and\n"
+       "its message, then each document once under its name.\n"
+       "What cannot be drawn or read is reported, one line each, and gives exit\n"
+       "status 1; the rest is exported all the same.\n",
+       runExport},
       {"pages", "list the pages of a book",
        "Usage: larder-book pages DIR\n"
        "One line per page: number, type, name, links (previous, next, menu,\n"

@@ -25,6 +25,7 @@ struct Command {
 int runBuild(const Args& args);
 int runCheck(const Args& args);
 int runDump(const Args& args);
+int runExport(const Args& args);
 int runPages(const Args& args);
 int runSearch(const Args& args);
 

@@ -1,0 +1,35 @@
+// larder-book export --html DIR OUT | --text DIR OUT.txt
+
+#include <filesystem>
+#include <iostream>
+
+#include "base/error.h"
+#include "bookfile/format.h"
+#include "commands.h"
+#include "export/book_export.h"
+
+namespace larder::booktool {
+
+int runExport(const Args& args) {
+  if (wantsHelp(args, "export")) return 0;
+  bool html = false, text = false;
+  for (const auto& arg : args) {
+    html = html || arg == "--html";
+    text = text || arg == "--text";
+  }
+  if (html == text) throw UsageError("export: give one of --html and --text");
+  Args rest = positional(args, 2, "export", {"--html", "--text"});
+  const std::filesystem::path book = rest[0];
+  ExportResult result;
+  try {
+    result = html ? exportSite(book, rest[1]) : exportText(book, rest[1]);
+  } catch (const BasicError& e) {
+    std::cerr << (book / kBookFileName).string() << ": cannot be read: " << errorText(e.number)
+              << "\n";
+    return 1;
+  }
+  for (const auto& problem : result.problems) std::cerr << problem << "\n";
+  return result.problems.empty() ? 0 : 1;
+}
+
+}  // namespace larder::booktool
