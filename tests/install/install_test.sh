@@ -37,7 +37,7 @@ for word in --print-to PgDn PgUp Esc Backspace Home End Enter F1 F2 F3 F4 F6 F8 
   grep -qF -- "$word" <<<"$reader" || fail "larder(1) does not mention $word"
 done
 tool=$(MANWIDTH=80 man -l "$usr/share/man/man1/larder-book.1.gz" 2>/dev/null)
-for command in build check dump pages search; do
+for command in build check dump pages search export; do
   grep -q "^       $command" <<<"$tool" || fail "larder-book(1) does not describe $command"
 done
 
@@ -53,7 +53,7 @@ mkdir -p "$root/work/soups"
   COMP_WORDS=(larder-book check so) COMP_CWORD=2
   _larder_book
   [ "${COMPREPLY[*]}" = soups ] || fail "completing a folder: ${COMPREPLY[*]}"
-  COMP_WORDS=(larder-book search soups --r) COMP_CWORD=3
+  COMP_WORDS=(larder-book search soups --reci) COMP_CWORD=3
   _larder_book
   [ "${COMPREPLY[*]}" = --recipes ] || fail "completing an option: ${COMPREPLY[*]}"
 )

@@ -5,14 +5,16 @@ _larder_book() {
   local command=${COMP_WORDS[1]:-}
   COMPREPLY=()
   if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W "build check dump pages search --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "build check dump pages search export --help --version" -- "$cur")
     return
   fi
   if [[ $cur == -* ]]; then
     local options="--help"
     case $command in
+      build | check) options+=" --strict" ;;
       dump) options+=" -o --output" ;;
-      search) options+=" --recipes" ;;
+      search) options+=" -r --recursive --recipes" ;;
+      export) options+=" --html --text" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
     return
@@ -33,11 +35,16 @@ _larder_book() {
         return
       fi
       ;;
-    search)
-      # The folder, then the text to search for: nothing to offer.
+    search) ;;  # folders, then the text to search for
+    export)
+      # The book's folder, then the site's folder or the text file.
       local words=0 i
       for ((i = 2; i < COMP_CWORD; i++)); do [[ ${COMP_WORDS[i]} == -* ]] || ((words++)); done
-      ((words == 0)) || return
+      if ((words == 1)); then
+        compopt -o filenames 2>/dev/null || true
+        mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+        return
+      fi
       ;;
     check | pages) ;;
     *) return ;;
