@@ -1,6 +1,8 @@
 #include "dialogs/document_printing.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -28,13 +30,13 @@ struct PrintoutAbandoned {};
 // printout goes on with the line that failed; the printout stays whole.
 struct Printout {
   Reader& reader;
-  std::vector<std::string_view> sent;
+  std::vector<std::string> sent;
 
   // Sends one printer line. On a printer failure the printer notice waits
   // for a key: Esc abandons the printout, any other key tries again.
-  void line(std::string_view text) {
+  void line(std::string text) {
     attempt([&] { reader.console.printerLine(text); });
-    sent.push_back(text);
+    sent.push_back(std::move(text));
     ++reader.viewer.printerLineCount;
   }
 
@@ -60,7 +62,7 @@ struct Printout {
     for (;;) {
       try {
         if (resend) {
-          for (std::string_view s : sent) con.printerLine(s);
+          for (const std::string& s : sent) con.printerLine(s);
         }
         step();
         return;
@@ -80,14 +82,14 @@ void sendDocument(Reader& reader) {
   const Key esc = ordinaryKey(ascii::kEsc);
   Printout printout{reader, {}};
   printout.emptyLines(kTopMargin);
-  const auto n = static_cast<long>(reader.viewer.docLines.size());
+  const long n = reader.viewer.docLines.lineCount();
   for (long i = 0; i < reader.viewer.docLineCount && i < n && reader.viewer.pressedKey != esc;
        ++i) {
     if (reader.viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);
     }
-    printout.line(reader.viewer.docLines[static_cast<std::size_t>(i)]);
+    printout.line(documentLine(reader, i));
     reader.viewer.pressedKey = reader.console.pollKey();
   }
   if (reader.viewer.pressedKey != esc) printout.finishSheet();

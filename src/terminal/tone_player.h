@@ -1,14 +1,18 @@
 #pragma once
 // The speaker: square waves through SDL2's audio queue, played by a thread
 // of its own so that opening the audio device never holds up the screen.
-// Tones queue behind each other; with no audio device the reader is silent.
-// Neither SDL nor ALSA may print anything: their messages are swallowed.
+// SDL2 (libSDL2-2.0.so.0) is opened by that thread at the first tone, so a
+// reader that sounds none loads nothing of the audio stack. Tones queue
+// behind each other; without the library or an audio device the reader is
+// silent. Neither SDL nor ALSA may print anything: their messages are
+// swallowed.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,6 +36,7 @@ class TonePlayer {
   static std::vector<std::int16_t> squareWave(double hertz, double seconds, int rate);
 
  private:
+  struct Sdl;
   struct Tone {
     double hertz;
     double seconds;
@@ -44,6 +49,7 @@ class TonePlayer {
   std::condition_variable wake_;
   std::deque<Tone> tones_;
   bool stopping_ = false;
+  std::unique_ptr<Sdl> sdl_;  // the player thread's alone
   std::uint32_t device_ = 0;
   int rate_ = 0;
   std::atomic<bool> unavailable_ = false;  // no audio device: silent
