@@ -14,7 +14,7 @@
 #     the first window) and page moves, and the peak memory with it open;
 #   - the peak memory of both after the page turns.
 set -euo pipefail
-build=${LARDER_BUILD:?set LARDER_BUILD to the build folder}
+build=$(cd "${LARDER_BUILD:?set LARDER_BUILD to the build folder}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 larder="$build/bin/larder"
 [ -e "$build/sample/ISSUE" ] || { echo "pager_figures: no sample book in $build/sample" >&2; exit 1; }

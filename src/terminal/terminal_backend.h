@@ -13,6 +13,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class TerminalBackend : public Backend {
   // cursor's visibility is set again when asked or when it changed.
   void placeCursorAndUpdate(bool setVisibility);
   void showSizeNotice();
+  // Sends what curses has written since the last frame in one write().
+  void sendFrame();
+  void closeFrameFile();
   void handleEvents();
   void checkSize();
   void suspend();
@@ -87,6 +91,12 @@ class TerminalBackend : public Backend {
   bool utf8_ = true;
   ColourMode colourMode_ = ColourMode::kMono;
   termios original_{};
+  termios readerMode_{};
+  // Where curses writes: a file in memory that sendFrame empties (stdout
+  // itself when there is none).
+  FILE* frameFile_ = nullptr;
+  std::string frame_;
+  bool framesStarted_ = false;  // the first present has come
   int savedStderr_ = -1;
   int wakeRead_ = -1, wakeWrite_ = -1;
   bool tooSmall_ = false;
