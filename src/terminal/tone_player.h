@@ -1,11 +1,10 @@
 #pragma once
-// The speaker: square waves through SDL2's audio queue, played by a thread
-// of its own so that opening the audio device never holds up the screen.
-// SDL2 (libSDL2-2.0.so.0) is opened by that thread at the first tone, so a
+// The speaker: square waves on ALSA's default device, written by a thread
+// of its own so that opening the device never holds up the screen. ALSA's
+// library (libasound.so.2) is opened by that thread at the first tone, so a
 // reader that sounds none loads nothing of the audio stack. Tones queue
 // behind each other; without the library or an audio device the reader is
-// silent. Neither SDL nor ALSA may print anything: their messages are
-// swallowed.
+// silent. ALSA may print nothing: its messages are swallowed.
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +35,7 @@ class TonePlayer {
   static std::vector<std::int16_t> squareWave(double hertz, double seconds, int rate);
 
  private:
-  struct Sdl;
+  struct Alsa;
   struct Tone {
     double hertz;
     double seconds;
@@ -44,14 +43,17 @@ class TonePlayer {
   void run();
   bool openDevice();
   void closeDevice();
+  // Writes the samples, waiting while the device's buffer is full; false
+  // when the device fails.
+  bool writeSamples(const std::vector<std::int16_t>& samples);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Tone> tones_;
   bool stopping_ = false;
-  std::unique_ptr<Sdl> sdl_;  // the player thread's alone
-  std::uint32_t device_ = 0;
-  int rate_ = 0;
+  // The player thread's alone: the library and the open device.
+  std::unique_ptr<Alsa> alsa_;
+  void* pcm_ = nullptr;
   std::atomic<bool> unavailable_ = false;  // no audio device: silent
   std::thread thread_;
 };

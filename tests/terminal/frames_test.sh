@@ -17,7 +17,7 @@ term_send Space
 term_wait_text "Contents"
 session_idle
 sleep 0.5  # the clicks have been played (or found no device)
-if [ -e /usr/lib/x86_64-linux-gnu/libSDL2-2.0.so.0 ] || ldconfig -p | grep -q 'libSDL2-2.0.so.0 '; then
+if ldconfig -p | grep -q 'libasound.so.2 '; then
   [ "$(maps_sound "$pid")" != 0 ] || fail "the first page's clicks did not load the sound library"
 fi
 
