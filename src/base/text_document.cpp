@@ -50,34 +50,45 @@ TextDocument::TextDocument(ReadAt read, std::int64_t length) : read_(std::move(r
   }
 }
 
-std::size_t TextDocument::read(std::int64_t offset, std::span<std::uint8_t> into) const {
-  if (offset >= length_) return 0;
-  auto n = static_cast<std::size_t>(std::min<std::int64_t>(length_ - offset, into.size()));
-  return read_(offset, into.first(n));
+std::span<const std::uint8_t> TextDocument::bytes(std::int64_t offset, std::size_t n) const {
+  if (offset < 0 || offset >= length_) return {};
+  n = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(n), length_ - offset));
+  const std::int64_t cacheEnd = cacheStart_ + static_cast<std::int64_t>(cache_.size());
+  if (cacheStart_ < 0 || offset < cacheStart_ || offset + static_cast<std::int64_t>(n) > cacheEnd) {
+    auto size = static_cast<std::size_t>(
+        std::min<std::int64_t>(length_ - offset, static_cast<std::int64_t>(std::max(n, kCache))));
+    cache_.resize(size);
+    cacheStart_ = -1;
+    cache_.resize(read_(offset, std::span(cache_.data(), size)));
+    cacheStart_ = offset;
+  }
+  auto from = static_cast<std::size_t>(offset - cacheStart_);
+  return std::span<const std::uint8_t>(cache_).subspan(from, std::min(n, cache_.size() - from));
 }
 
 std::int64_t TextDocument::lineEnd(std::int64_t pos) const {
-  std::uint8_t chunk[kChunk];
   while (pos < length_) {
-    std::size_t got = read(pos, chunk);
-    if (got == 0) return length_;
-    if (auto* feed = static_cast<const std::uint8_t*>(std::memchr(chunk, kLineFeed, got)))
-      return pos + (feed - chunk);
-    pos += static_cast<std::int64_t>(got);
+    std::span<const std::uint8_t> chunk = bytes(pos, kChunk);
+    if (chunk.empty()) return length_;
+    if (auto* feed =
+            static_cast<const std::uint8_t*>(std::memchr(chunk.data(), kLineFeed, chunk.size())))
+      return pos + (feed - chunk.data());
+    pos += static_cast<std::int64_t>(chunk.size());
   }
   return length_;
 }
 
 std::int64_t TextDocument::trimmedEnd(std::int64_t from, std::int64_t to) const {
-  std::uint8_t chunk[kChunk];
   while (to > from) {
-    auto n = static_cast<std::size_t>(std::min<std::int64_t>(to - from, kChunk));
-    std::size_t got = read(to - static_cast<std::int64_t>(n), std::span(chunk, n));
-    if (got < n) return from;  // the file has shrunk under us
+    std::int64_t start = std::max(from, to - static_cast<std::int64_t>(kChunk));
+    auto n = static_cast<std::size_t>(to - start);
+    std::span<const std::uint8_t> chunk = bytes(start, n);
+    if (chunk.size() < n) return from;  // the file has shrunk under us
     for (std::size_t k = n; k > 0; --k) {
-      if (chunk[k - 1] >= 32) return to - static_cast<std::int64_t>(n - k);
+      if (chunk[k - 1] >= 32) return start + static_cast<std::int64_t>(k);
     }
-    to -= static_cast<std::int64_t>(n);
+    to = start;
   }
   return from;
 }
@@ -103,9 +114,14 @@ std::string TextDocument::line(long i, std::size_t limit) const {
   auto size = static_cast<std::size_t>(
       std::min<std::int64_t>(last - start, static_cast<std::int64_t>(std::min<std::size_t>(
                                                limit, static_cast<std::size_t>(INT64_MAX)))));
-  std::string text(size, '\0');
-  std::size_t got = read(start, std::span(reinterpret_cast<std::uint8_t*>(text.data()), size));
-  text.resize(got);
+  std::string text;
+  text.reserve(size);
+  while (text.size() < size) {
+    std::span<const std::uint8_t> chunk =
+        bytes(start + static_cast<std::int64_t>(text.size()), std::min(size - text.size(), kCache));
+    if (chunk.empty()) break;  // the file has shrunk under us
+    text.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+  }
   return text;
 }
 

@@ -3,8 +3,9 @@
 // the file once, in blocks, and keeps where every 64th line starts; a line
 // is read from the file when it is asked for, from the nearest kept start
 // (or from the line after the one read last, so reading in order costs one
-// pass). Memory is the kept starts (8 bytes for 64 lines) and what a caller
-// asks for, whatever the file's length. Lines follow text_lines.h.
+// pass). Memory is the kept starts (8 bytes for 64 lines), one block of
+// the file read last (at most 64 KiB) and what a caller asks for, whatever
+// the file's length. Lines follow text_lines.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,13 +40,16 @@ class TextDocument {
   static constexpr long kStride = 64;
   static constexpr std::size_t kBlock = 64 * 1024;
   static constexpr std::size_t kChunk = 4096;
+  static constexpr std::size_t kCache = 64 * 1024;
 
   std::int64_t startOf(long i) const;
   // Where the line from pos ends: its line feed, or the end of the bytes.
   std::int64_t lineEnd(std::int64_t pos) const;
   // The end of [from, to) less the control characters at its end.
   std::int64_t trimmedEnd(std::int64_t from, std::int64_t to) const;
-  std::size_t read(std::int64_t offset, std::span<std::uint8_t> into) const;
+  // Up to n bytes of the file from offset (fewer at its end), from the
+  // block read last or a block read now from offset on.
+  std::span<const std::uint8_t> bytes(std::int64_t offset, std::size_t n) const;
 
   ReadAt read_;
   std::int64_t length_ = 0;
@@ -54,6 +58,8 @@ class TextDocument {
   // The start of the line after the one read last.
   mutable long nextLine_ = 0;
   mutable std::int64_t nextStart_ = 0;
+  mutable std::vector<std::uint8_t> cache_;
+  mutable std::int64_t cacheStart_ = -1;
 };
 
 }  // namespace larder

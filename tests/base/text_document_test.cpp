@@ -93,7 +93,7 @@ TEST(TextDocument, ALineCostsItsOwnBytesNotTheDocuments) {
   for (long top : {0L, 199980L, 100000L, 3L}) {
     d.read = 0;
     for (long i = top; i < top + 20; ++i) EXPECT_EQ(d.doc.line(i, 80), "ab");
-    EXPECT_LT(d.read, 80u * 4096u) << "window at " << top;
+    EXPECT_LE(d.read, 2u * 64 * 1024) << "window at " << top;
   }
 
   // One long line: what is asked for is its start; its end is found
