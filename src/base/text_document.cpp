@@ -12,42 +12,31 @@ constexpr std::uint8_t kEndMark = 26;
 
 TextDocument::TextDocument(ReadAt read, std::int64_t length) : read_(std::move(read)) {
   std::vector<std::uint8_t> block(kBlock);
-  std::int64_t lastStart = -1;
-  std::uint8_t lastByte = 0;
-  auto addStart = [&](std::int64_t start) {
-    if (count_ % kStride == 0) starts_.push_back(start);
-    ++count_;
-    lastStart = start;
-  };
-  std::int64_t offset = 0;
-  bool startPending = true;  // a line starts at offset, if a byte is there
-  while (offset < length) {
-    auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - offset, kBlock));
-    std::size_t got = read_(offset, std::span(block.data(), want));
-    if (got == 0) break;
-    const std::uint8_t* p = block.data();
-    const std::uint8_t* end = p + got;
-    if (startPending) addStart(offset);
-    startPending = false;
-    while (p < end) {
-      auto* feed = static_cast<const std::uint8_t*>(std::memchr(p, kLineFeed, end - p));
-      if (feed == nullptr) break;
-      p = feed + 1;
-      if (p < end) {
-        addStart(offset + (p - block.data()));
-      } else {
-        startPending = true;
-      }
+  std::int64_t feeds = 0;
+  std::uint8_t last = 0, beforeLast = kLineFeed;  // the file's last two bytes
+  feedsBefore_.push_back(0);
+  while (length_ < length) {
+    auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - length_, kBlock));
+    std::size_t got = read_(length_, std::span(block.data(), want));
+    for (std::size_t from = 0; from < got; from += kIndexBytes) {
+      std::size_t to = std::min(got, from + kIndexBytes);
+      feeds += std::count(block.begin() + static_cast<std::ptrdiff_t>(from),
+                          block.begin() + static_cast<std::ptrdiff_t>(to), kLineFeed);
+      if (to - from == kIndexBytes) feedsBefore_.push_back(feeds);
     }
-    lastByte = end[-1];
-    offset += static_cast<std::int64_t>(got);
+    if (got >= 2) beforeLast = block[got - 2];
+    if (got >= 1) {
+      if (got == 1) beforeLast = last;
+      last = block[got - 1];
+    }
+    length_ += static_cast<std::int64_t>(got);
+    if (got < want) break;  // the file is shorter than it said
   }
-  length_ = offset;
-  // A last byte 26 where a line would start ends the text, as the end does.
-  if (count_ > 0 && lastStart == length_ - 1 && lastByte == kEndMark) {
-    --count_;
-    if (count_ % kStride == 0) starts_.pop_back();
-  }
+  // A line starts at 0 and after every line feed that is not the last byte;
+  // a last byte 26 where a line would start ends the text, as the end does.
+  if (length_ == 0) return;
+  count_ = 1 + feeds - (last == kLineFeed ? 1 : 0);
+  if (last == kEndMark && (length_ == 1 || beforeLast == kLineFeed)) --count_;
 }
 
 std::span<const std::uint8_t> TextDocument::bytes(std::int64_t offset, std::size_t n) const {
@@ -94,13 +83,14 @@ std::int64_t TextDocument::trimmedEnd(std::int64_t from, std::int64_t to) const 
 }
 
 std::int64_t TextDocument::startOf(long i) const {
-  long at = i / kStride * kStride;
-  std::int64_t pos = starts_[static_cast<std::size_t>(i / kStride)];
-  if (nextLine_ > at && nextLine_ <= i) {
-    at = nextLine_;
-    pos = nextStart_;
-  }
-  for (; at < i; ++at) pos = lineEnd(pos) + 1;
+  if (i == nextLine_) return nextStart_;
+  if (i == 0) return 0;
+  // Line i starts after the i-th line feed: in the first block of the index
+  // whose line feeds reach i.
+  auto after = std::upper_bound(feedsBefore_.begin(), feedsBefore_.end(), i - 1);
+  auto block = static_cast<std::size_t>(after - feedsBefore_.begin()) - 1;
+  std::int64_t pos = static_cast<std::int64_t>(block * kIndexBytes);
+  for (std::int64_t skip = i - feedsBefore_[block]; skip > 0; --skip) pos = lineEnd(pos) + 1;
   return pos;
 }
 

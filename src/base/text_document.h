@@ -1,11 +1,12 @@
 #pragma once
 // A document's lines read from its file as they are needed. Opening reads
-// the file once, in blocks, and keeps where every 64th line starts; a line
-// is read from the file when it is asked for, from the nearest kept start
-// (or from the line after the one read last, so reading in order costs one
-// pass). Memory is the kept starts (8 bytes for 64 lines), one block of
-// the file read last (at most 64 KiB) and what a caller asks for, whatever
-// the file's length. Lines follow text_lines.h.
+// the file once, in blocks, and keeps how many line feeds come before each
+// 4 KiB of it; a line is read from the file when it is asked for, from the
+// start of the 4 KiB where it starts (or from the line after the one read
+// last, so reading in order costs one pass). Memory is the index (8 bytes
+// for 4 KiB of the file), the block of the file read last (at most 64 KiB)
+// and what a caller asks for, whatever the file's length or its number of
+// lines. Lines follow text_lines.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +38,8 @@ class TextDocument {
   std::string line(long i, std::size_t limit = std::string::npos) const;
 
  private:
-  static constexpr long kStride = 64;
-  static constexpr std::size_t kBlock = 64 * 1024;
+  static constexpr std::size_t kIndexBytes = 4096;
+  static constexpr std::size_t kBlock = 64 * 1024;  // a multiple of kIndexBytes
   static constexpr std::size_t kChunk = 4096;
   static constexpr std::size_t kCache = 64 * 1024;
 
@@ -54,7 +55,8 @@ class TextDocument {
   ReadAt read_;
   std::int64_t length_ = 0;
   long count_ = 0;
-  std::vector<std::int64_t> starts_;  // of lines 0, 64, 128, ...
+  // The line feeds in the bytes before 0, 4 KiB, 8 KiB, ...
+  std::vector<std::int64_t> feedsBefore_;
   // The start of the line after the one read last.
   mutable long nextLine_ = 0;
   mutable std::int64_t nextStart_ = 0;
