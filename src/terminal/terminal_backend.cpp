@@ -290,8 +290,22 @@ TerminalBackend::Look TerminalBackend::look(std::uint8_t colourByte) {
   return l;
 }
 
+std::uint8_t TerminalBackend::blankColour(int row, int column, Cell cell) const {
+  if (colourMode_ == ColourMode::kMono || glyphs_[cell.ch] != L' ') return cell.colour;
+  // A blank shows only its background: it takes the foreground of the text
+  // before it on the row (over blanks of the same background), so that the
+  // terminal is not sent a colour change it cannot show.
+  for (int c = column - 1; c >= 1; --c) {
+    Cell left = shown_[static_cast<std::size_t>((row - 1) * Screen::kColumns + (c - 1))];
+    if ((left.colour & 0x70) != (cell.colour & 0x70)) break;
+    if (glyphs_[left.ch] != L' ')
+      return static_cast<std::uint8_t>((cell.colour & 0x70) | (left.colour & 0x8F));
+  }
+  return cell.colour;
+}
+
 void TerminalBackend::drawCell(int row, int column, Cell cell) {
-  Look l = look(cell.colour);
+  Look l = look(blankColour(row, column, cell));
   wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
   cchar_t cc;
   // Invisible text on a monochrome display: the cell keeps its look, blank.

@@ -71,6 +71,9 @@ class TerminalBackend : public Backend {
   void setUpColours();
   Look look(std::uint8_t colourByte);
   short pairFor(int fg, int bg);
+  // The colour a cell is drawn in: its own, or for a blank the one that
+  // looks the same and changes no colour (shown_ holds the row to its left).
+  std::uint8_t blankColour(int row, int column, Cell cell) const;
   void drawCell(int row, int column, Cell cell);
   void redrawAll();
   // Puts the cursor where the model has it and sends the frame; the
