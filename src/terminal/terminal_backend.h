@@ -1,6 +1,6 @@
 #pragma once
 // The back end for a modern terminal: ncursesw shows the screen model, keys
-// are read as raw bytes from the terminal and decoded, SDL2 sounds tones and
+// are read as raw bytes from the terminal and decoded, ALSA sounds tones and
 // lp prints. Book bytes only ever reach the terminal as glyphs (their
 // Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
 // never as control sequences.
