@@ -46,7 +46,7 @@ enter='\r'
 
 echo "start ($runs runs, median; the reader on the sample book, less on $size bytes of text)"
 for tool in larder less; do
-  firsts=() screens=()
+  firsts=() screens=() libs=
   for ((i = 0; i < runs; i++)); do
     if [ $tool = larder ]; then
       line=$(probe --key-wait --dir "$work/book" -- "$larder")
@@ -55,10 +55,12 @@ for tool in larder less; do
     fi
     firsts+=("$(field first_ms "$line")")
     screens+=("$(field screen_ms "$line")")
+    libs=$(field libs "$line")
   done
   first=$(printf '%s\n' "${firsts[@]}" | median)
   screen=$(printf '%s\n' "${screens[@]}" | median)
-  printf '  %-7s first byte %7.2f ms   first screen %7.2f ms\n' $tool "$first" "$screen"
+  printf '  %-7s first byte %7.2f ms   first screen %7.2f ms   %d shared libraries\n' $tool \
+    "$first" "$screen" "$libs"
   eval "start_$tool=$screen first_$tool=$first"
 done
 awk -v a="$first_larder" -v b="$first_less" -v c="$start_larder" -v d="$start_less" \
@@ -120,10 +122,12 @@ echo "peak memory after the page turns (VmHWM; the reader also opens and leaves 
 line=$(probe --key-wait --dir "$work/book" --mark "$space" --mark "$pgdn" --mark "$space" \
   --mark b --mark "$enter" --mark '\x1b' --step "t1=$pgdn" -- "$larder")
 mem_larder=$(field peak_kib "$line")
+libs_larder=$(field libs_end "$line")
 line=$(probe --dir "$work" --step "t1=$space" --step "t2=$space" --step "t3=$space" -- less same.txt)
 mem_less=$(field peak_kib "$line")
-awk -v a="$mem_larder" -v b="$mem_less" \
-  'BEGIN { printf "  larder %7.1f MiB   less %7.1f MiB   ratio %5.2f\n", a / 1024, b / 1024, a / b }'
+awk -v a="$mem_larder" -v b="$mem_less" -v l="$libs_larder" 'BEGIN {
+  printf "  larder %7.1f MiB   less %7.1f MiB   ratio %5.2f   (the reader then has %d shared libraries)\n",
+    a / 1024, b / 1024, a / b, l }'
 
 # The document: 100,000 lines of about 70 characters, as the tomato
 # soup's MEASURES.DOC (the contents, about, soups, tomato soup, Enter).

@@ -9,6 +9,7 @@ from outside, the way a user sees it:
           screen they bring
   peak    the program's peak resident memory (VmHWM) at the end, and its
           resident memory before the first key
+  libs    the shared libraries mapped at the first screen, and at the end
   wall    the wall-clock time each step's key was sent (to match a trace)
 
 Keys are sent only when the program waits for one: its output has been
@@ -58,6 +59,15 @@ def innermost(pid):
         if not kids:
             return pid
         pid = int(kids[0])
+
+
+def libraries(pid):
+    """How many shared libraries the process has mapped."""
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            return len({line.split()[-1] for line in f if ".so" in line.split()[-1]})
+    except OSError:
+        return -1
 
 
 def status_kib(pid, field):
@@ -158,6 +168,7 @@ def main():
     out = {"first_ms": (run.first - run.t0) * 1e3, "screen_ms": (run.last - run.t0) * 1e3,
            "screen_bytes": run.total}
     out["rss_kib"] = status_kib(innermost(run.pid), "VmRSS")
+    out["libs"] = libraries(innermost(run.pid))
     for spec in a.mark:
         run.send(keys_of(spec))
         run.settle(a.quiet, a.key_wait)
@@ -180,6 +191,7 @@ def main():
         out[name + "_bytes"] = run.total - before
         keep(name)
     out["peak_kib"] = status_kib(innermost(run.pid), "VmHWM")
+    out["libs_end"] = libraries(innermost(run.pid))
     run.stop()
     print(" ".join(f"{k}={v:.3f}" if isinstance(v, float) else f"{k}={v}" for k, v in out.items()))
 
