@@ -10,8 +10,9 @@ namespace larder {
 // or F8. The document is read once to find its lines before anything is
 // drawn (a line is read again from the file when it is shown or printed);
 // one that cannot be read is reported as an alert on the message line and
-// the screen is left as it was. After a view rows 1 and 25 are blank in the bar colour,
-// the rest still shows the viewer; the caller draws its page again.
+// the screen is left as it was. After a view rows 1 and 25 are blank in the
+// bar colour, the rest still shows the viewer; the caller draws its page
+// again.
 void viewTextFile(Reader& reader, std::string_view name);
 
 }  // namespace larder

@@ -120,8 +120,8 @@ TerminalBackend::TerminalBackend() {
   terminal::installSignalHandlers(wakeWrite_);
   // Curses writes a frame into a file in memory, in pieces of its own
   // buffer's size; sendFrame passes the whole frame to the terminal in one
-  // write. The terminal's modes are set here, on standard input, not by
-  // curses.
+  // write. Curses so never sees the terminal: takeOver, suspend and restore
+  // set its modes on standard input themselves.
   int frameFd = memfd_create("larder-frame", MFD_CLOEXEC);
   if (frameFd >= 0) frameFile_ = fdopen(frameFd, "w");
   if (frameFile_ == nullptr) {
