@@ -3,8 +3,8 @@
 // when it is set (bench/viewer_figures.sh passes the file it also times a
 // reference tool on); otherwise one is made in a temporary folder.
 //
-// Open: viewTextFile up to its first key and out again (read, trim, frame,
-// window), Esc as the only key. Page move: the window moved 18 lines and
+// Open: viewTextFile up to its first key and out again (the pass that finds
+// the lines, the frame, the window), Esc as the only key. Page move: the window moved 18 lines and
 // drawn again, at tops spread over the whole document. Reference: the same
 // file read line by line with std::getline into a vector.
 

@@ -46,7 +46,7 @@ done
 awk -v o="$open_ns" -v os="$open_small_ns" -v p="$page_ns" -v ps="$page_small_ns" \
     -v g="$getline_ns" -v w="$wc_ns" 'BEGIN {
   printf "document of 100,000 lines (%d bytes)\n", '"$(stat -c %s "$doc")"'
-  printf "  open (read, trim, draw, close):  %8.2f ms   = %5.2f x getline reference (%.2f ms), %5.2f x wc -l (%.2f ms)\n", o/1e6, o/g, g/1e6, o/w, w/1e6
+  printf "  open (index, draw, close):       %8.2f ms   = %5.2f x getline reference (%.2f ms), %5.2f x wc -l (%.2f ms)\n", o/1e6, o/g, g/1e6, o/w, w/1e6
   printf "  open at 100 lines:               %8.3f ms\n", os/1e6
   printf "  page move (18 lines, redraw):    %8.2f us   = %5.2f x a page move at 100 lines (%.2f us)\n", p/1e3, p/ps, ps/1e3
 }'

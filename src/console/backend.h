@@ -1,7 +1,7 @@
 #pragma once
 // What a platform provides to the console: a place to show the screen
 // model, keys, clocks, a speaker, a printer spooler and files. There are two
-// back ends: the terminal (ncursesw, SDL2 audio, lp) and, for the tests only,
+// back ends: the terminal (ncursesw, ALSA audio, lp) and, for the tests only,
 // a headless one (scripted keys, a virtual clock, captured printouts and
 // tones).
 

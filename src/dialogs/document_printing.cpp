@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -34,9 +35,9 @@ struct Printout {
 
   // Sends one printer line. On a printer failure the printer notice waits
   // for a key: Esc abandons the printout, any other key tries again.
-  void line(std::string_view text) {
+  void line(std::string text) {
     attempt([&] { reader.console.printerLine(text); });
-    sent.emplace_back(text);
+    sent.push_back(std::move(text));
     ++reader.viewer.printerLineCount;
   }
 
@@ -80,13 +81,9 @@ struct Printout {
 
 void sendDocument(Reader& reader) {
   const Key esc = ordinaryKey(ascii::kEsc);
-  // The one place that reads the document's lines.
-  const auto n = static_cast<long>(reader.viewer.docLines.size());
-  auto lineAt = [&](long i) -> std::string_view {
-    return reader.viewer.docLines[static_cast<std::size_t>(i)];
-  };
   Printout printout{reader, {}};
   printout.emptyLines(kTopMargin);
+  const long n = reader.viewer.docLines.lineCount();
   // Between lines the keyboard is looked at without waiting: Esc stops the
   // printout after the line just sent.
   for (long i = 0; i < reader.viewer.docLineCount && i < n && reader.viewer.pressedKey != esc;
@@ -95,7 +92,7 @@ void sendDocument(Reader& reader) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);
     }
-    printout.line(lineAt(i));
+    printout.line(documentLine(reader, i));
     reader.viewer.pressedKey = reader.console.pollKey();
   }
   if (reader.viewer.pressedKey != esc) printout.finishSheet();

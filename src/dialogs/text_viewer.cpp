@@ -1,8 +1,10 @@
 #include "dialogs/text_viewer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "base/error.h"
 #include "console/keys.h"
@@ -15,26 +17,30 @@ namespace larder {
 
 namespace {
 
-// A line loses the control characters at its end (carriage returns, tabs,
-// form feeds, the end-of-file mark 26); those inside it stay.
-std::string trimmed(std::string line) {
-  while (!line.empty() && static_cast<unsigned char>(line.back()) < 32) line.pop_back();
-  return line;
-}
-
-// Reads the whole document into docLines before anything is drawn, so that a
-// document that cannot be read leaves the page on the screen as it was, with
-// the failure reported on the message line. Returns false then.
+// Finds the document's lines before anything is drawn, so that a document
+// that cannot be read leaves the page on the screen as it was, with the
+// failure reported on the message line. Returns false then. The lines
+// themselves are read from the file, which stays open, as they are shown
+// or printed.
 bool readDocument(Reader& reader, std::string_view name) {
-  std::vector<std::string> lines;
+  Console& con = reader.console;
+  // A view that ended by an error may have left its file open.
+  con.closeFile(kDocumentFile);
   try {
-    lines = readDocumentLines(reader.console, name);
+    con.openRecords(kDocumentFile, name);
+    reader.viewer.docLines = TextDocument(
+        [&con](std::int64_t offset, std::span<std::uint8_t> into) {
+          return con.readBytes(kDocumentFile, offset, into);
+        },
+        con.fileLength(kDocumentFile));
   } catch (const BasicError& error) {
+    con.closeFile(kDocumentFile);
+    reader.viewer.docLines = TextDocument();
     showAlert(reader, errorText(error.number));
     return false;
   }
-  reader.viewer.docLines = std::move(lines);
-  reader.viewer.docLineCount = static_cast<int>(reader.viewer.docLines.size());
+  reader.viewer.docLineCount = static_cast<int>(
+      std::min<long>(reader.viewer.docLines.lineCount(), std::numeric_limits<int>::max()));
   return true;
 }
 
@@ -87,9 +93,15 @@ void actOnKey(Reader& reader) {
 
 std::vector<std::string> readDocumentLines(Console& con, std::string_view name) {
   std::vector<std::string> lines;
+  con.closeFile(kDocumentFile);
   try {
-    con.openLinesIn(kDocumentFile, name);
-    while (!con.endOfFile(kDocumentFile)) lines.push_back(trimmed(con.readLine(kDocumentFile)));
+    con.openRecords(kDocumentFile, name);
+    TextDocument document(
+        [&con](std::int64_t offset, std::span<std::uint8_t> into) {
+          return con.readBytes(kDocumentFile, offset, into);
+        },
+        con.fileLength(kDocumentFile));
+    for (long i = 0; i < document.lineCount(); ++i) lines.push_back(document.line(i));
     con.closeFile(kDocumentFile);
   } catch (const BasicError&) {
     con.closeFile(kDocumentFile);
@@ -111,8 +123,9 @@ void viewTextFile(Reader& reader, std::string_view name) {
   }
 
   scrollWindow(reader.console.screen(), 1, 1, 1, 80, 0, 0, reader.layout.barBackground);
-  std::vector<std::string>().swap(reader.viewer.docLines);
+  reader.viewer.docLines = TextDocument();
   reader.viewer.docLineCount = 0;
+  reader.console.closeFile(kDocumentFile);
   clearBarRow(reader, 25);
 }
 

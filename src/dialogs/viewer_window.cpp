@@ -18,10 +18,13 @@ constexpr int kTabStop = 8;
 constexpr std::string_view kKeyHelp =
     "^PgUp^-Back  ^PgDn^-Forward  ^\x18\x19^-scroll up/down  ^ESC^-Return  ^*^-print";
 
-// The line at index, or an empty one outside the document.
-std::string_view lineAt(const Reader& reader, long index) {
-  if (index < 0 || index >= static_cast<long>(reader.viewer.docLines.size())) return {};
-  return reader.viewer.docLines[static_cast<std::size_t>(index)];
+// A row shows at most this many bytes of a line: every byte takes a column
+// or more.
+constexpr std::size_t kShownBytes = kColumns;
+
+// What a row shows of the line at index: its start.
+std::string shownLine(const Reader& reader, long index) {
+  return documentLine(reader, index, kShownBytes);
 }
 
 void drawDoubleLine(Reader& reader, int row) {
@@ -32,6 +35,10 @@ void drawDoubleLine(Reader& reader, int row) {
 }
 
 }  // namespace
+
+std::string documentLine(const Reader& reader, long index, std::size_t limit) {
+  return reader.viewer.docLines.line(index, limit);
+}
 
 void drawViewerFrame(Reader& reader, std::string_view name) {
   Screen& screen = reader.console.screen();
@@ -73,7 +80,7 @@ void redrawDocWindow(Reader& reader) {
   const std::uint8_t colour = con.screen().currentColour();
   for (int row = kViewerWindowTop; row <= kViewerWindowBottom; ++row) {
     long index = static_cast<long>(reader.viewer.docTop) + (row - kViewerWindowTop);
-    if (index < n) showDocLine(con.screen(), row, lineAt(reader, index), colour);
+    if (index < n) showDocLine(con.screen(), row, shownLine(reader, index), colour);
   }
   reader.viewer.docBottom = reader.viewer.docTop + (kViewerWindowBottom - kViewerWindowTop);
 }
@@ -81,7 +88,7 @@ void redrawDocWindow(Reader& reader) {
 void scrollDocBack(Reader& reader) {
   Screen& screen = reader.console.screen();
   scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 2, 1, 0);
-  showDocLine(screen, kViewerWindowTop, lineAt(reader, reader.viewer.docTop - 1L),
+  showDocLine(screen, kViewerWindowTop, shownLine(reader, reader.viewer.docTop - 1L),
               screen.currentColour());
   --reader.viewer.docTop;
   --reader.viewer.docBottom;
@@ -92,7 +99,7 @@ void scrollDocForward(Reader& reader) {
   scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 1, 1, 0);
   long next = reader.viewer.docBottom + 1L;
   if (next < reader.viewer.docLineCount) {
-    showDocLine(screen, kViewerWindowBottom, lineAt(reader, next), screen.currentColour());
+    showDocLine(screen, kViewerWindowBottom, shownLine(reader, next), screen.currentColour());
   }
   ++reader.viewer.docTop;
   ++reader.viewer.docBottom;

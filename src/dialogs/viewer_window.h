@@ -1,9 +1,12 @@
 #pragma once
 // The text viewer's screen: the frame around the document, its key help,
 // and the window of rows 3-22 that shows docLines from docTop. Every
-// operation here costs the same whatever the document's length.
+// operation here costs the same whatever the document's length: a row reads
+// only the start of its line.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "state/reader_state.h"
@@ -14,6 +17,11 @@ inline constexpr int kViewerWindowTop = 3;
 inline constexpr int kViewerWindowBottom = 22;
 // A page move: two lines of the old window stay in view.
 inline constexpr int kViewerPageStep = 18;
+
+// Line index of the document in the viewer (from 0), as it is shown and
+// printed: without the control characters at its end; at most limit bytes
+// of it; empty outside the document.
+std::string documentLine(const Reader& reader, long index, std::size_t limit = std::string::npos);
 
 // Draws rows 1-2 and 23-25: the title with the name bright, the double
 // lines, a blank message line and the key help.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_document.h"
 #include "bookfile/format.h"
 #include "bookfile/page_reader.h"
 #include "console/console.h"
@@ -91,9 +92,10 @@ struct SearchState {
   std::vector<SearchTerm> searchTerms;
 };
 
-// The text viewer and document printing.
+// The text viewer and document printing. The document's lines are read
+// from its file as they are shown or printed.
 struct Viewer {
-  std::vector<std::string> docLines;
+  TextDocument docLines;
   int docLineCount = 0;
   int docTop = 0;
   int docBottom = 0;

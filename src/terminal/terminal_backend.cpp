@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,7 +92,9 @@ bool onTerminal() {
 TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<Printer> printer)
     : printer_(printer ? std::move(printer) : std::make_unique<LpPrinter>()),
       files_(std::move(folder)) {
-  std::setlocale(LC_ALL, "");
+  // Only the character type matters to the screen and the keys; loading
+  // every category of the locale would cost start-up time for nothing.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);
   for (int code = 0; code < 256; ++code) {
@@ -118,12 +121,23 @@ TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<P
   // own; until the leave bytes are known they restore the terminal modes.
   terminal::setRestoreState(original_, "", -1);
   terminal::installSignalHandlers(wakeWrite_);
+  // Curses writes a frame into a file in memory, in pieces of its own
+  // buffer's size; sendFrame passes the whole frame to the terminal in one
+  // write. Curses so never sees the terminal: takeOver, suspend and restore
+  // set its modes on standard input themselves.
+  int frameFd = memfd_create("larder-frame", MFD_CLOEXEC);
+  if (frameFd >= 0) frameFile_ = fdopen(frameFd, "w");
+  if (frameFile_ == nullptr) {
+    if (frameFd >= 0) close(frameFd);
+    frameFile_ = stdout;
+  }
   std::string direct = directColourType();
-  if (!direct.empty()) gScreen = newterm(direct.c_str(), stdout, stdin);
-  if (gScreen == nullptr) gScreen = newterm(nullptr, stdout, stdin);
+  if (!direct.empty()) gScreen = newterm(direct.c_str(), frameFile_, stdin);
+  if (gScreen == nullptr) gScreen = newterm(nullptr, frameFile_, stdin);
   if (gScreen == nullptr) {
     terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
+    closeFrameFile();
     close(wakeRead_);
     close(wakeWrite_);
     throw std::runtime_error("this terminal type is not known (TERM)");
@@ -144,6 +158,9 @@ void TerminalBackend::takeOver() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // A frame is drawn whole even when keys are waiting: curses would
+  // otherwise stop part way and send the rest later.
+  typeahead(-1);
   keypad(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   // Raw bytes with Ctrl-C, Ctrl-Z and Ctrl-\ still signals; no flow control
@@ -156,6 +173,7 @@ void TerminalBackend::takeOver() {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  readerMode_ = mode;
   def_prog_mode();
 
   setUpColours();
@@ -193,8 +211,11 @@ void TerminalBackend::restore() {
   terminal::forgetRestoreState();
   curs_set(1);
   endwin();
+  framesStarted_ = true;
+  sendFrame();
   delscreen(gScreen);
   gScreen = nullptr;
+  closeFrameFile();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   terminal::removeSignalHandlers();
   std::fflush(stdout);
@@ -275,8 +296,22 @@ TerminalBackend::Look TerminalBackend::look(std::uint8_t colourByte) {
   return l;
 }
 
+std::uint8_t TerminalBackend::blankColour(int row, int column, Cell cell) const {
+  if (colourMode_ == ColourMode::kMono || glyphs_[cell.ch] != L' ') return cell.colour;
+  // A blank shows only its background: it takes the foreground of the text
+  // before it on the row (over blanks of the same background), so that the
+  // terminal is not sent a colour change it cannot show.
+  for (int c = column - 1; c >= 1; --c) {
+    Cell left = shown_[static_cast<std::size_t>((row - 1) * Screen::kColumns + (c - 1))];
+    if ((left.colour & 0x70) != (cell.colour & 0x70)) break;
+    if (glyphs_[left.ch] != L' ')
+      return static_cast<std::uint8_t>((cell.colour & 0x70) | (left.colour & 0x8F));
+  }
+  return cell.colour;
+}
+
 void TerminalBackend::drawCell(int row, int column, Cell cell) {
-  Look l = look(cell.colour);
+  Look l = look(blankColour(row, column, cell));
   wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
   cchar_t cc;
   // Invisible text on a monochrome display: the cell keeps its look, blank.
@@ -290,6 +325,9 @@ void TerminalBackend::drawCell(int row, int column, Cell cell) {
 
 void TerminalBackend::present(const Screen& screen) {
   if (!active_) return;
+  // What start-up drew (the cleared screen, or the size notice) goes out
+  // with the first frame.
+  framesStarted_ = true;
   handleEvents();
   cursorRow_ = screen.cursorRow();
   cursorColumn_ = screen.cursorColumn();
@@ -304,7 +342,10 @@ void TerminalBackend::present(const Screen& screen) {
     }
   }
   shownValid_ = true;
-  if (tooSmall_) return;
+  if (tooSmall_) {
+    sendFrame();
+    return;
+  }
   placeCursorAndUpdate(false);
 }
 
@@ -317,6 +358,34 @@ void TerminalBackend::placeCursorAndUpdate(bool setVisibility) {
   wmove(stdscr, top_ + cursorRow_ - 1, left_ + cursorColumn_ - 1);
   wnoutrefresh(stdscr);
   doupdate();
+  sendFrame();
+}
+
+void TerminalBackend::sendFrame() {
+  if (!framesStarted_) return;
+  if (frameFile_ == stdout) {
+    std::fflush(stdout);
+    return;
+  }
+  int fd = fileno(frameFile_);
+  off_t size = lseek(fd, 0, SEEK_CUR);
+  if (size <= 0) return;
+  frame_.resize(static_cast<std::size_t>(size));
+  ssize_t got = pread(fd, frame_.data(), frame_.size(), 0);
+  std::size_t length = got > 0 ? static_cast<std::size_t>(got) : 0;
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t n = write(STDOUT_FILENO, frame_.data() + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the terminal has gone; the next read notices
+    done += static_cast<std::size_t>(n);
+  }
+  if (ftruncate(fd, 0) == 0) lseek(fd, 0, SEEK_SET);
+}
+
+void TerminalBackend::closeFrameFile() {
+  if (frameFile_ != nullptr && frameFile_ != stdout) std::fclose(frameFile_);
+  frameFile_ = nullptr;
 }
 
 void TerminalBackend::redrawAll() {
@@ -344,6 +413,7 @@ void TerminalBackend::showSizeNotice() {
   }
   wnoutrefresh(stdscr);
   doupdate();
+  sendFrame();
 }
 
 void TerminalBackend::centreScreen() {
@@ -371,10 +441,12 @@ void TerminalBackend::checkSize() {
 
 void TerminalBackend::suspend() {
   endwin();
-  std::fflush(stdout);
+  sendFrame();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here after fg.
+  tcsetattr(STDIN_FILENO, TCSANOW, &readerMode_);
   terminal::installSignalHandlers(wakeWrite_);
   reset_prog_mode();
   clearok(curscr, TRUE);

@@ -1,6 +1,6 @@
 #pragma once
 // The back end for a modern terminal: ncursesw shows the screen model, keys
-// are read as raw bytes from the terminal and decoded, SDL2 sounds tones and
+// are read as raw bytes from the terminal and decoded, ALSA sounds tones and
 // lp prints. Book bytes only ever reach the terminal as glyphs (their
 // Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
 // never as control sequences.
@@ -14,6 +14,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ class TerminalBackend : public Backend {
   void setUpColours();
   Look look(std::uint8_t colourByte);
   short pairFor(int fg, int bg);
+  // The colour a cell is drawn in: its own, or for a blank the one that
+  // looks the same and changes no colour (shown_ holds the row to its left).
+  std::uint8_t blankColour(int row, int column, Cell cell) const;
   void drawCell(int row, int column, Cell cell);
   void redrawAll();
   // Puts the cursor where the model has it and sends the frame; the
@@ -83,6 +87,9 @@ class TerminalBackend : public Backend {
   void showSizeNotice();
   // Where the 80 x 25 screen starts in the terminal: in the middle.
   void centreScreen();
+  // Sends what curses has written since the last frame in one write().
+  void sendFrame();
+  void closeFrameFile();
   void handleEvents();
   void checkSize();
   void suspend();
@@ -94,6 +101,12 @@ class TerminalBackend : public Backend {
   bool utf8_ = true;
   ColourMode colourMode_ = ColourMode::kMono;
   termios original_{};
+  termios readerMode_{};
+  // Where curses writes: a file in memory that sendFrame empties (stdout
+  // itself when there is none).
+  FILE* frameFile_ = nullptr;
+  std::string frame_;
+  bool framesStarted_ = false;  // the first present has come
   int savedStderr_ = -1;
   int wakeRead_ = -1, wakeWrite_ = -1;
   bool tooSmall_ = false;

@@ -1,20 +1,64 @@
 #include "terminal/tone_player.h"
 
-#include <SDL.h>
-#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <pthread.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 
 namespace larder {
 
+// The few functions of ALSA's library (libasound.so.2) the player uses,
+// declared here so that the build needs no audio headers or library: the
+// library is opened at run time, by the player's thread at the first tone.
+struct TonePlayer::Alsa {
+  using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static constexpr int kPlayback = 0;
+  // SND_PCM_FORMAT_S16_LE or _BE: 16-bit samples in the machine's order.
+  static constexpr int kS16 = std::endian::native == std::endian::little ? 2 : 3;
+  static constexpr int kInterleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
+
+  void* library = nullptr;
+  int (*pcmOpen)(void**, const char*, int, int) = nullptr;
+  int (*pcmSetParams)(void*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
+  long (*pcmWritei)(void*, const void*, unsigned long) = nullptr;
+  int (*pcmRecover)(void*, int, int) = nullptr;
+  int (*pcmClose)(void*) = nullptr;
+  int (*setErrorHandler)(ErrorHandler) = nullptr;
+
+  // Opens the library; false (and nothing kept open) when it or one of the
+  // functions is missing. The library stays loaded once open: plugins it
+  // loads may not be unloaded safely.
+  bool open() {
+    library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    bool all = find(pcmOpen, "snd_pcm_open") && find(pcmSetParams, "snd_pcm_set_params") &&
+               find(pcmWritei, "snd_pcm_writei") && find(pcmRecover, "snd_pcm_recover") &&
+               find(pcmClose, "snd_pcm_close") &&
+               find(setErrorHandler, "snd_lib_error_set_handler");
+    if (!all) {
+      dlclose(library);
+      library = nullptr;
+    }
+    return all;
+  }
+  template <typename F>
+  bool find(F& function, const char* name) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+  }
+};
+
 namespace {
 
-constexpr int kWantedRate = 48000;
+constexpr int kRate = 48000;
 // Small device buffers keep a tone's start close to when it was asked for:
 // 480 samples are 10 ms.
 constexpr int kBufferSamples = 480;
+constexpr unsigned kLatencyMicroseconds = 40000;
 // A tone that starts from silence is preceded by this many buffers of
 // silence. The console asks for the next tone when its clock says the last
 // one has ended; the device, which takes whole buffers ahead of time, would
@@ -26,7 +70,6 @@ constexpr std::int16_t kAmplitude = 6000;
 // reader uses no processor time for silence.
 constexpr auto kIdleClose = std::chrono::seconds(5);
 
-void quietSdl(void*, int, SDL_LogPriority, const char*) {}
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace
@@ -42,8 +85,9 @@ std::vector<std::int16_t> TonePlayer::squareWave(double hertz, double seconds, i
 }
 
 TonePlayer::TonePlayer() {
-  // The player's threads (and SDL's audio thread, which inherits the mask)
-  // take no signals: the reader's own thread handles them.
+  // The player's thread (and any thread of the audio library, which
+  // inherits the mask) takes no signals: the reader's own thread handles
+  // them.
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
@@ -70,47 +114,59 @@ void TonePlayer::play(double hertz, double seconds) {
 }
 
 bool TonePlayer::openDevice() {
-  // SDL's audio is started only while tones are played: its ALSA driver
-  // keeps a thread that looks for new devices every second.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  SDL_AudioSpec want{}, have{};
-  want.freq = kWantedRate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kBufferSamples;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!alsa_) {
+    // The library is loaded once, at the first tone: a reader that never
+    // sounds one loads nothing of the audio stack.
+    alsa_ = std::make_unique<Alsa>();
+    if (!alsa_->open()) return false;
+    alsa_->setErrorHandler(quietAlsa);
+  }
+  if (alsa_->library == nullptr) return false;
+  if (alsa_->pcmOpen(&pcm_, "default", Alsa::kPlayback, 0) < 0) {
+    pcm_ = nullptr;
     return false;
   }
-  rate_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  if (alsa_->pcmSetParams(pcm_, Alsa::kS16, Alsa::kInterleaved, 1, kRate, 1, kLatencyMicroseconds) <
+      0) {
+    closeDevice();
+    return false;
+  }
   return true;
 }
 
 void TonePlayer::closeDevice() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  device_ = 0;
+  if (pcm_ == nullptr) return;
+  alsa_->pcmClose(pcm_);
+  pcm_ = nullptr;
+}
+
+bool TonePlayer::writeSamples(const std::vector<std::int16_t>& samples) {
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    long n = alsa_->pcmWritei(pcm_, samples.data() + done, samples.size() - done);
+    if (n == -EAGAIN) continue;
+    if (n < 0) {
+      // The device ran dry between tones (or was suspended): start it again.
+      if (alsa_->pcmRecover(pcm_, static_cast<int>(n), 1) < 0) return false;
+      continue;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 void TonePlayer::run() {
-  SDL_LogSetOutputFunction(quietSdl, nullptr);
-  snd_lib_error_set_handler(quietAlsa);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-
+  using Steady = std::chrono::steady_clock;
   std::unique_lock lock(mutex_);
-  auto lastSound = std::chrono::steady_clock::now();
+  // When the device will have played everything written to it.
+  Steady::time_point playedUntil{};
   for (;;) {
     if (tones_.empty()) {
       if (stopping_) break;
-      if (device_ != 0) {
+      if (pcm_ != nullptr) {
         // Wake now and then to see whether the device can be closed.
         wake_.wait_for(lock, std::chrono::milliseconds(500));
-        if (tones_.empty() && !stopping_ && SDL_GetQueuedAudioSize(device_) == 0 &&
-            std::chrono::steady_clock::now() - lastSound > kIdleClose)
-          closeDevice();
+        if (tones_.empty() && !stopping_ && Steady::now() - playedUntil > kIdleClose) closeDevice();
       } else {
         wake_.wait(lock);
       }
@@ -119,32 +175,35 @@ void TonePlayer::run() {
     Tone tone = tones_.front();
     tones_.pop_front();
     lock.unlock();
-    if (device_ == 0 && !unavailable_ && !openDevice()) unavailable_ = true;
-    if (device_ != 0) {
-      if (SDL_GetQueuedAudioSize(device_) == 0) {
-        std::vector<std::int16_t> lead(static_cast<std::size_t>(kLeadBuffers * kBufferSamples));
-        SDL_QueueAudio(device_, lead.data(),
-                       static_cast<Uint32>(lead.size() * sizeof(std::int16_t)));
+    if (pcm_ == nullptr && !unavailable_ && !openDevice()) unavailable_ = true;
+    if (pcm_ != nullptr) {
+      std::vector<std::int16_t> samples;
+      Steady::time_point now = Steady::now();
+      if (now >= playedUntil) {
+        samples.assign(static_cast<std::size_t>(kLeadBuffers * kBufferSamples), 0);
+        playedUntil = now;
       }
-      auto samples = squareWave(tone.hertz, tone.seconds, rate_);
-      SDL_QueueAudio(device_, samples.data(),
-                     static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+      std::vector<std::int16_t> wave = squareWave(tone.hertz, tone.seconds, kRate);
+      samples.insert(samples.end(), wave.begin(), wave.end());
+      playedUntil += std::chrono::duration_cast<Steady::duration>(
+          std::chrono::duration<double>(static_cast<double>(samples.size()) / kRate));
+      if (!writeSamples(samples)) {
+        closeDevice();
+        unavailable_ = true;
+      }
     }
-    lastSound = std::chrono::steady_clock::now();
     lock.lock();
     if (unavailable_) tones_.clear();
   }
   lock.unlock();
-  // Let what is queued finish, for at most a second.
-  if (device_ != 0) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (SDL_GetQueuedAudioSize(device_) > 0 && std::chrono::steady_clock::now() < until)
-      SDL_Delay(5);
-    // The last buffer handed to the device is still playing.
-    SDL_Delay(static_cast<Uint32>(1000 * kBufferSamples / std::max(rate_, 1) + 5));
+  // Let what is written finish, for at most a second, and the device's own
+  // buffer after it.
+  if (pcm_ != nullptr) {
+    auto until = std::min(playedUntil, Steady::now() + std::chrono::seconds(1));
+    std::this_thread::sleep_until(until + std::chrono::microseconds(kLatencyMicroseconds) +
+                                  std::chrono::milliseconds(5));
   }
   closeDevice();
-  SDL_Quit();
 }
 
 }  // namespace larder

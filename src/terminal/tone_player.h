@@ -1,14 +1,17 @@
 #pragma once
-// The speaker: square waves through SDL2's audio queue, played by a thread
-// of its own so that opening the audio device never holds up the screen.
-// Tones queue behind each other; with no audio device the reader is silent.
-// Neither SDL nor ALSA may print anything: their messages are swallowed.
+// The speaker: square waves on ALSA's default device, written by a thread
+// of its own so that opening the device never holds up the screen. ALSA's
+// library (libasound.so.2) is opened by that thread at the first tone, so a
+// reader that sounds none loads nothing of the audio stack. Tones queue
+// behind each other; without the library or an audio device the reader is
+// silent. ALSA may print nothing: its messages are swallowed.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,6 +35,7 @@ class TonePlayer {
   static std::vector<std::int16_t> squareWave(double hertz, double seconds, int rate);
 
  private:
+  struct Alsa;
   struct Tone {
     double hertz;
     double seconds;
@@ -39,13 +43,17 @@ class TonePlayer {
   void run();
   bool openDevice();
   void closeDevice();
+  // Writes the samples, waiting while the device's buffer is full; false
+  // when the device fails.
+  bool writeSamples(const std::vector<std::int16_t>& samples);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Tone> tones_;
   bool stopping_ = false;
-  std::uint32_t device_ = 0;
-  int rate_ = 0;
+  // The player thread's alone: the library and the open device.
+  std::unique_ptr<Alsa> alsa_;
+  void* pcm_ = nullptr;
   std::atomic<bool> unavailable_ = false;  // no audio device: silent
   std::thread thread_;
 };

@@ -1,6 +1,7 @@
-// Tones through SDL's disk audio driver, which writes what the device plays
-// to a file: each tone comes out at its frequency and length, and a tone
-// asked for while another sounds follows it without overlapping.
+// Tones through ALSA's file plugin, which writes what is played to a file
+// (over the null device, which takes samples as fast as they come): each
+// tone comes out at its frequency and length, and a tone asked for while
+// another sounds follows it without overlapping or a gap.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,12 +57,11 @@ double frequency(const std::vector<std::int16_t>& s, std::size_t from, std::size
 TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
   testing::TempDir dir;
   auto file = dir.path() / "audio.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  // The driver waits one buffer time (480 samples, 10 ms) between writes,
-  // like a device playing in real time. Without a wait it writes silence as
-  // fast as it can, and the silence between tones would say nothing.
-  setenv("SDL_DISKAUDIODELAY", "10", 1);
+  // ALSA reads its configuration from here instead of the system's.
+  std::ofstream(dir.path() / "asound.conf")
+      << "pcm.!default { type file slave.pcm { type null } file \"" << file.string()
+      << "\" format \"raw\" }\n";
+  setenv("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").c_str(), 1);
   constexpr int kRate = 48000;
   {
     TonePlayer player;
@@ -88,7 +88,9 @@ TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
 }
 
 TEST(TerminalTones, WithoutAnAudioDeviceTheReaderIsSilent) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::TempDir dir;
+  std::ofstream(dir.path() / "asound.conf") << "# no devices\n";
+  setenv("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").c_str(), 1);
   TonePlayer player;
   player.play(440, 0.1);
   player.play(880, 0.1);

@@ -42,8 +42,7 @@ class DocumentPrinting : public ::testing::Test {
  protected:
   // A document of lines "L1" to "Ln", as the viewer holds it.
   void document(int n) {
-    s.reader.viewer.docLines.clear();
-    for (int i = 1; i <= n; ++i) s.reader.viewer.docLines.push_back("L" + std::to_string(i));
+    s.reader.viewer.docLines = testing::textDocument(lines(1, n));
     s.reader.viewer.docLineCount = n;
   }
   std::string job(std::size_t i = 0) const {
@@ -154,7 +153,7 @@ TEST_F(DocumentPrinting, OtherKeysDuringPrintingAreReadAndTheLastOneKept) {
 }
 
 TEST_F(DocumentPrinting, ALongLineIsPrintedWholeAndCountsOnce) {
-  s.reader.viewer.docLines = {std::string(100, 'a'), "b\tc"};
+  s.reader.viewer.docLines = testing::textDocument(std::string(100, 'a') + "\r\nb\tc\r\n");
   s.reader.viewer.docLineCount = 2;
   s.backend.key(kSpace);
   printDocument(s.reader);
@@ -174,7 +173,7 @@ TEST_F(DocumentPrinting, APrinterFailureShowsTheNoticeUnderThePrintingMessage) {
 TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintoutStaysWhole) {
   for (int error : {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable}) {
     Scenario t;
-    for (int i = 1; i <= 60; ++i) t.reader.viewer.docLines.push_back("L" + std::to_string(i));
+    t.reader.viewer.docLines = testing::textDocument(lines(1, 60));
     t.reader.viewer.docLineCount = 60;
     t.reader.viewer.printerLineCount = 3;
     // Fails between the twelfth line's text and its line end (5 margin

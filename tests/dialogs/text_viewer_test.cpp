@@ -213,9 +213,11 @@ TEST_F(Viewer, ControlCharactersAtTheEndOfALineAreDroppedAndInsideItShown) {
               "\tTab first\r\n"
               "Cake\x1a");
   ASSERT_FALSE(view("DOC.DOC", {}));
-  EXPECT_EQ(s.reader.viewer.docLines,
-            (std::vector<std::string>{"Soup", "Stew", "Pie", "", "a\tb\tc", "x\x01y\x1bz",
-                                      "\tTab first", "Cake"}));
+  std::vector<std::string> lines;
+  for (long i = 0; i < s.reader.viewer.docLines.lineCount(); ++i)
+    lines.push_back(s.reader.viewer.docLines.line(i));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Soup", "Stew", "Pie", "", "a\tb\tc", "x\x01y\x1bz",
+                                             "\tTab first", "Cake"}));
   EXPECT_EQ(s.text(3), "Soup");
   EXPECT_EQ(s.text(6), "");
   EXPECT_EQ(s.text(7), "a       b       c");
@@ -231,7 +233,7 @@ TEST_F(Viewer, ALineLongerThanTheWindowIsCutAtItsEdge) {
   EXPECT_EQ(s.text(3), std::string(80, 'a'));
   EXPECT_EQ(s.text(4), std::string(72, ' ') + "bcd") << "a tab past the edge ends the row";
   EXPECT_EQ(s.text(5), "next");
-  EXPECT_EQ(s.reader.viewer.docLines[0].size(), 100u)
+  EXPECT_EQ(s.reader.viewer.docLines.line(0).size(), 100u)
       << "the line itself is kept whole for printing";
   EXPECT_EQ(s.row(2, 1, 1), "═") << "nothing spills over the frame";
 }

@@ -1,10 +1,21 @@
 #include "support/test_helpers.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "base/cp437.h"
+#include "base/files.h"
 
 namespace larder::testing {
+
+TextDocument textDocument(std::string bytes) {
+  auto text = std::make_shared<const std::string>(std::move(bytes));
+  return TextDocument(
+      [text](std::int64_t offset, std::span<std::uint8_t> into) {
+        return MemoryFile(*text).readAt(offset, into);
+      },
+      static_cast<std::int64_t>(text->size()));
+}
 
 std::string repeat(std::string_view s, int n) {
   std::string out;

@@ -1,11 +1,12 @@
 #pragma once
 // Small helpers the test programs share: the error an action raises, texts
-// made of repeats, the clock tick, and pictures of one screen row.
+// made of repeats, a document in memory, the clock tick, and pictures of one screen row.
 
 #include <string>
 #include <string_view>
 
 #include "base/error.h"
+#include "base/text_document.h"
 #include "console/screen.h"
 
 namespace larder::testing {
@@ -23,6 +24,9 @@ int errorOf(Action&& action) {
   }
   return 0;
 }
+
+// A document of the bytes given, read from memory as the viewer reads its file.
+TextDocument textDocument(std::string bytes);
 
 // The text s, n times over.
 std::string repeat(std::string_view s, int n);

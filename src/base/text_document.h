@@ -1,0 +1,67 @@
+#pragma once
+// A document's lines read from its file as they are needed. Opening reads
+// the file once, in blocks, and keeps how many line feeds come before each
+// 4 KiB of it; a line is read from the file when it is asked for, from the
+// start of the 4 KiB where it starts (or from the line after the one read
+// last, so reading in order costs one pass). Memory is the index (8 bytes
+// for 4 KiB of the file), the block of the file read last (at most 64 KiB)
+// and what a caller asks for, whatever the file's length or its number of
+// lines. Lines follow text_lines.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace larder {
+
+class TextDocument {
+ public:
+  // Up to into.size() bytes from a byte offset; fewer at the end of the file.
+  using ReadAt = std::function<std::size_t(std::int64_t offset, std::span<std::uint8_t> into)>;
+
+  // No lines.
+  TextDocument() = default;
+  // Reads the file's bytes (length of them, or as many as there are) to
+  // find its lines. A failing read throws, as the reader does.
+  TextDocument(ReadAt read, std::int64_t length);
+
+  long lineCount() const { return count_; }
+  bool empty() const { return count_ == 0; }
+
+  // Line i (from 0) without its line end and without the control
+  // characters (codes below 32) at its end; those inside it stay. At most
+  // limit bytes of it (its start); empty outside the document. The bytes
+  // are read again from the file.
+  std::string line(long i, std::size_t limit = std::string::npos) const;
+
+ private:
+  static constexpr std::size_t kIndexBytes = 4096;
+  static constexpr std::size_t kBlock = 64 * 1024;  // a multiple of kIndexBytes
+  static constexpr std::size_t kChunk = 4096;
+  static constexpr std::size_t kCache = 64 * 1024;
+
+  std::int64_t startOf(long i) const;
+  // Where the line from pos ends: its line feed, or the end of the bytes.
+  std::int64_t lineEnd(std::int64_t pos) const;
+  // The end of [from, to) less the control characters at its end.
+  std::int64_t trimmedEnd(std::int64_t from, std::int64_t to) const;
+  // Up to n bytes of the file from offset (fewer at its end), from the
+  // block read last or a block read now from offset on.
+  std::span<const std::uint8_t> bytes(std::int64_t offset, std::size_t n) const;
+
+  ReadAt read_;
+  std::int64_t length_ = 0;
+  long count_ = 0;
+  // The line feeds in the bytes before 0, 4 KiB, 8 KiB, ...
+  std::vector<std::int64_t> feedsBefore_;
+  // The start of the line after the one read last.
+  mutable long nextLine_ = 0;
+  mutable std::int64_t nextStart_ = 0;
+  mutable std::vector<std::uint8_t> cache_;
+  mutable std::int64_t cacheStart_ = -1;
+};
+
+}  // namespace larder
