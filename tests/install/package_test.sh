@@ -16,9 +16,13 @@ deb=$(echo "$out"/larder_*.deb)
 [ -f "$deb" ] || fail "no package made"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libsdl2-2.0-0 libstdc++6; do
+for library in libc6 libncursesw6 libstdc++6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# Sound is loaded at run time, when the first tone plays: no Depends can
+# find it, and a reader without it is silent.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q libasound2 <<<"$recommends" || fail "Recommends lacks libasound2: $recommends"
 files=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/larder ./usr/bin/larder-book ./usr/share/man/man1/larder.1.gz \
   ./usr/share/man/man5/larder-book.5.gz ./usr/share/bash-completion/completions/larder-book \
