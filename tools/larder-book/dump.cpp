@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "file_io.h"
 #include "layout.h"
+#include "source_parser.h"
 
 namespace larder::booktool {
 
@@ -209,9 +210,21 @@ class Dumper {
 
     std::set<std::string> seen;
     for (const auto& path : paths) {
-      if (!std::filesystem::is_regular_file(path)) continue;
-      std::string name = std::filesystem::relative(path, folder_.dir).generic_string();
+      // The name as the folder spells it, not where a link leads.
+      std::string name = path.lexically_relative(folder_.dir).generic_string();
       if (!seen.insert(name).second) continue;
+      if (!std::filesystem::is_regular_file(path)) continue;
+      if (!isPlainDocumentName(name)) {
+        notes_.push_back("the document " + name +
+                         " lies in a folder of the book's folder; a source holds only the "
+                         "book's own folder, so it is left out");
+        continue;
+      }
+      if (!leadsInsideFolder(folder_.dir, path)) {
+        notes_.push_back("the document " + name +
+                         " is a link to a file outside the book's folder; it is left out");
+        continue;
+      }
       source.documents.push_back(documentFrom(name, readWholeFile(path)));
     }
   }
@@ -239,6 +252,16 @@ class Dumper {
 };
 
 }  // namespace
+
+bool leadsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path inside = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  std::filesystem::path target = std::filesystem::canonical(path, ec);
+  if (ec) return false;
+  auto rel = target.lexically_relative(inside);
+  return !rel.empty() && *rel.begin() != "..";
+}
 
 BookSource dumpBook(BookFolder& folder, const ReadBook& book, std::vector<std::string>& notes) {
   return Dumper(folder, book, notes).run();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "base/dos_names.h"
+#include "base/error.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -117,6 +119,10 @@ class Parser {
       seenBook_ = true;
     } else if (block == Block::kDocument) {
       if (value.empty()) throw MarkupError("a document needs its file name");
+      if (!isPlainDocumentName(value))
+        throw MarkupError(
+            "a document's name is a file name in the book's folder, without a "
+            "drive, a folder or \"..\"");
       book_.documents.push_back({std::string(value), {}, true});
     } else {
       PageSource page;
@@ -250,6 +256,15 @@ class Parser {
 };
 
 }  // namespace
+
+bool isPlainDocumentName(std::string_view name) {
+  try {
+    std::vector<std::string> parts = splitDosName(name);
+    return parts.size() == 1 && parts[0] == name;
+  } catch (const BasicError&) {
+    return false;
+  }
+}
 
 BookSource parseBookSource(std::string_view text, const std::string& fileName) {
   return Parser(text, fileName).run();
