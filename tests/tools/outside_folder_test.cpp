@@ -25,9 +25,8 @@ TEST(BookToolFolder, ADocumentNamedOutsideTheOutputFolderIsAnErrorAndNothingIsBu
     std::string source = (work.path() / "book.src").string();
     ToolRun run = runTool({"build", source, (work.path() / "out").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind(source + ":10: a document's name is a file name in the book's folder",
-                            0),
-              0u)
+    EXPECT_EQ(
+        run.err.rfind(source + ":10: a document's name is a file name in the book's folder", 0), 0u)
         << run.err;
     EXPECT_FALSE(fs::exists(work.path() / "out"));
     EXPECT_FALSE(fs::exists(work.path() / "ESCAPE.DOC"));
@@ -45,8 +44,8 @@ TEST(BookToolFolder, BuildReplacesALinkInTheOutputFolderAndLeavesItsTargetAlone)
   for (const char* name : {"ISSUE", "NOTES.DOC", "ISSUE.part", "NOTES.DOC.part"})
     fs::create_symlink(work.path() / "victim.txt", work.path() / "out" / name);
   work.write("book.src", kHead + "document NOTES.DOC\n|notes\n");
-  ToolRun run = runTool(
-      {"build", (work.path() / "book.src").string(), (work.path() / "out").string()});
+  ToolRun run =
+      runTool({"build", (work.path() / "book.src").string(), (work.path() / "out").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(work.read("victim.txt"), "private");
   EXPECT_EQ(fs::status(work.path() / "victim.txt").permissions() & fs::perms::all,
@@ -59,8 +58,7 @@ TEST(BookToolFolder, DumpLeavesOutADocumentThatLinksOutOfTheBooksFolder) {
   TempDir work;
   work.write("victim.txt", "secret words");
   work.write("book.src", kHead + "document INSIDE.DOC\n|inside\n");
-  ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(),
-                     (work.path() / "book").string()})
+  ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
                 .status,
             0);
   fs::create_symlink(work.path() / "victim.txt", work.path() / "book" / "STORE.DOC");
@@ -82,10 +80,10 @@ TEST(BookToolFolder, DumpRefusesABookFileThatLinksOutOfTheBooksFolder) {
     SCOPED_TRACE(name);
     TempDir work;
     work.write("book.src", kHead);
-    ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(),
-                       (work.path() / "book").string()})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
+            .status,
+        0);
     std::string bytes = std::string(name) == "ISSUE" ? work.read("book/ISSUE") : "Hsecret";
     work.write("elsewhere", bytes);
     fs::remove(work.path() / "book" / name);
