@@ -24,7 +24,9 @@ TEST(BookToolSpecialFiles, AFifoOrFolderIsABadFileNameAndNothingWaits) {
       {"ISSUE", {"pages"}, "ISSUE: cannot be read: Bad file name"},
       {"LOGO.2", {"check"}, "Bad file name"},
       {"LOGO.2", {"dump"}, "Bad file name"},
-      {"NOTES.DOC", {"check"}, "NOTES.DOC: page 2 \"ONE\": the document cannot be read: Bad file name"},
+      {"NOTES.DOC",
+       {"check"},
+       "NOTES.DOC: page 2 \"ONE\": the document cannot be read: Bad file name"},
   };
   for (const auto& c : cases) {
     for (bool fifo : {true, false}) {
