@@ -7,6 +7,7 @@
 #include "base/dos_names.h"
 #include "base/error.h"
 #include "base/numbers.h"
+#include "bookfile/record_starts.h"
 #include "file_io.h"
 #include "layout.h"
 #include "source_parser.h"
@@ -65,10 +66,7 @@ class Dumper {
       if (page.pastEnd)
         notes_.push_back("page " + std::to_string(page.number) +
                          " runs past the end of the file; its empty trailer is written out");
-      if (!page.innerHRecords.empty())
-        notes_.push_back("page " + std::to_string(page.number) +
-                         " has a record beginning with \"H\" that the build moves off the "
-                         "record start");
+      if (!page.innerHRecords.empty()) notes_.push_back(innerHNote(page));
     }
     if (book_.fileLength % kRecordLength != 0)
       notes_.push_back("ISSUE ends inside a record; the build pads it to a whole record");
@@ -89,6 +87,22 @@ class Dumper {
       l.number = number;
     }
     return l;
+  }
+
+  // What the build does with a record beginning with "H" inside the page:
+  // moves it off the record start with filler, or, where no filler can go
+  // (the "H" lies after the trailer, or before any line that can take
+  // filler), refuses the page, so that the source builds only once the page
+  // is mended.
+  static std::string innerHNote(const ReadPage& page) {
+    std::string where = "page " + std::to_string(page.number);
+    std::vector<bookwriter::Bytes> lines(page.lines.begin(), page.lines.end());
+    try {
+      bookwriter::keepHOffRecordStarts(lines, page.after);
+    } catch (const std::invalid_argument& e) {
+      return where + ": " + e.what() + "; the source does not build until the page is mended";
+    }
+    return where + " has a record beginning with \"H\" that the build moves off the record start";
   }
 
   void dumpIssue(BookSource& source) {

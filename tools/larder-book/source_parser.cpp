@@ -6,6 +6,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "bookfile/format.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -123,6 +124,13 @@ class Parser {
         throw MarkupError(
             "a document's name is a file name in the book's folder, without a "
             "drive, a folder or \"..\"");
+      for (std::string_view taken : {kBookFileName, kTitleFileName})
+        if (sameDosName(value, taken))
+          throw MarkupError("a document cannot be named " + std::string(taken) +
+                            ": the book itself is written there");
+      for (const DocumentSource& earlier : book_.documents)
+        if (sameDosName(value, earlier.name))
+          throw MarkupError("the document " + earlier.name + " is given twice");
       book_.documents.push_back({std::string(value), {}, true});
     } else {
       PageSource page;
