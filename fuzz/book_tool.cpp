@@ -29,7 +29,8 @@ void writeBuilt(const fuzz::FuzzFolder& dir, const BuiltBook& built) {
 
 // The dump of the folder's book, which must parse and lay out unless the
 // dump said that a page cannot be built as it is stored.
-std::optional<BuiltBook> dumpAndBuild(const fuzz::FuzzFolder& dir, std::vector<std::string>& notes) {
+std::optional<BuiltBook> dumpAndBuild(const fuzz::FuzzFolder& dir,
+                                      std::vector<std::string>& notes) {
   BookFolder folder(dir.path());
   ReadBook book = readBook(folder);
   std::string text = writeBookSource(dumpBook(folder, book, notes), "fuzz");

@@ -2,9 +2,10 @@
 // BOOKMARK and ISSUE hold, the reading resumes only at the first record of a
 // page of the book, and otherwise starts from the beginning.
 
+#include "reader/bookmark.h"
+
 #include "base/error.h"
 #include "fuzz_support.h"
-#include "reader/bookmark.h"
 
 using namespace larder;
 

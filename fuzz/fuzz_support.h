@@ -24,8 +24,8 @@ std::vector<std::string> splitParts(const std::uint8_t* data, std::size_t size, 
 
 // A property that must hold: when it does not, the run stops with the text,
 // and libFuzzer keeps the input.
-#define FUZZ_CHECK(condition)                                                   \
-  do {                                                                          \
+#define FUZZ_CHECK(condition)                                                      \
+  do {                                                                             \
     if (!(condition)) ::larder::fuzz::checkFailed(#condition, __FILE__, __LINE__); \
   } while (0)
 [[noreturn]] void checkFailed(const char* what, const char* file, int line);

@@ -2,9 +2,10 @@
 // is a PC key (one character, or a zero and a scan code), and once no byte
 // has come for longer than the Esc wait, nothing is left waiting.
 
+#include "console/key_decoder.h"
+
 #include <chrono>
 
-#include "console/key_decoder.h"
 #include "fuzz_support.h"
 
 using namespace larder;

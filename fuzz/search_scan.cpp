@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kTypes[] = {"I", "IT", "T", "S", "ITS", ""};
   static const int kBlocks[] = {kScanBlockRecords, 1, 2, 3, 8};
   std::string types = kTypes[parts[1].empty() ? 0 : static_cast<std::uint8_t>(parts[1][0]) % 6];
-  int blockRecords =
-      kBlocks[parts[1].size() < 2 ? 0 : static_cast<std::uint8_t>(parts[1][1]) % 5];
+  int blockRecords = kBlocks[parts[1].size() < 2 ? 0 : static_cast<std::uint8_t>(parts[1][1]) % 5];
   std::vector<std::uint8_t> book(parts[2].begin(), parts[2].end());
 
   std::vector<SearchTerm> terms;

@@ -1,8 +1,9 @@
 // A document of any bytes shown in the viewer and moved through with keys
 // until they run out.
 
-#include "base/error.h"
 #include "dialogs/text_viewer.h"
+
+#include "base/error.h"
 #include "fuzz_support.h"
 
 using namespace larder;

@@ -18,7 +18,7 @@ const std::string kHead = "book\ncontents one\n\npage one\n|one\n\n";
 TEST(BookToolFolder, ADocumentNamedOutsideTheOutputFolderIsAnErrorAndNothingIsBuilt) {
   for (const std::string name :
        {"../ESCAPE.DOC", "/tmp/ESCAPE.DOC", "SUB/ESCAPE.DOC", "SUB\\ESCAPE.DOC", "A:ESCAPE.DOC",
-        "..", ".", "./ESCAPE.DOC", "BAD?.DOC"}) {
+        "..", ".", "./ESCAPE.DOC", "BAD?.DOC", "ESCAPE.TXT", "ESCAPE.DOCX"}) {
     SCOPED_TRACE(name);
     TempDir work;
     work.write("book.src", kHead + "document OK.DOC\n|fine\n\ndocument " + name + "\n|x\n");

@@ -30,10 +30,6 @@ TEST(BookSource, AFaultNamesTheFileTheLineAndWhatIsWrong) {
       {"title LOOSE\n", ":1: \"title\" stands outside a block"},
       {"book\ntitle SEVENTEEN LETTERS\n", ":2: the title holds at most 16 characters"},
       {head + "trailer-kind T\n", ":5: T and C begin body lines, not a trailer"},
-      {head + "|x\n\ndocument issue\n|x\n",
-       ":7: a document cannot be named ISSUE: the book itself is written there"},
-      {head + "|x\n\ndocument Logo.2\n|x\n",
-       ":7: a document cannot be named LOGO.2: the book itself is written there"},
       {head + "|x\n\ndocument A.DOC\n|x\ndocument a.doc\n",
        ":9: the document A.DOC is given twice"},
   };

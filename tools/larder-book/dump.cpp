@@ -230,8 +230,8 @@ class Dumper {
       if (!std::filesystem::is_regular_file(path)) continue;
       if (!isPlainDocumentName(name)) {
         notes_.push_back("the document " + name +
-                         " lies in a folder of the book's folder; a source holds only the "
-                         "book's own folder, so it is left out");
+                         " is not a name of the book's own folder ending in \".DOC\", which "
+                         "is all a source names; it is left out");
         continue;
       }
       if (!leadsInsideFolder(folder_.dir, path)) {

@@ -6,7 +6,6 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
-#include "bookfile/format.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -123,11 +122,7 @@ class Parser {
       if (!isPlainDocumentName(value))
         throw MarkupError(
             "a document's name is a file name in the book's folder, without a "
-            "drive, a folder or \"..\"");
-      for (std::string_view taken : {kBookFileName, kTitleFileName})
-        if (sameDosName(value, taken))
-          throw MarkupError("a document cannot be named " + std::string(taken) +
-                            ": the book itself is written there");
+            "drive, a folder or \"..\", ending in \".DOC\"");
       for (const DocumentSource& earlier : book_.documents)
         if (sameDosName(value, earlier.name))
           throw MarkupError("the document " + earlier.name + " is given twice");
@@ -266,6 +261,10 @@ class Parser {
 }  // namespace
 
 bool isPlainDocumentName(std::string_view name) {
+  constexpr std::string_view kEnding = ".DOC";
+  if (name.size() < kEnding.size() ||
+      !sameDosName(name.substr(name.size() - kEnding.size()), kEnding))
+    return false;
   try {
     std::vector<std::string> parts = splitDosName(name);
     return parts.size() == 1 && parts[0] == name;
