@@ -21,10 +21,13 @@ using namespace larder::booktool;
 
 namespace {
 
-void writeBuilt(const fuzz::FuzzFolder& dir, const BuiltBook& built) {
-  dir.write("ISSUE", built.issue);
-  if (!built.logo.empty()) dir.write("LOGO.2", built.logo);
-  for (const auto& [name, bytes] : built.documents) dir.write(name, bytes);
+// False when a file cannot be written (a document name too long for the
+// file system): the build reports that and fails, so there is no book.
+bool writeBuilt(const fuzz::FuzzFolder& dir, const BuiltBook& built) {
+  bool written = dir.write("ISSUE", built.issue);
+  if (!built.logo.empty()) written = dir.write("LOGO.2", built.logo) && written;
+  for (const auto& [name, bytes] : built.documents) written = dir.write(name, bytes) && written;
+  return written;
 }
 
 // The dump of the folder's book, which must parse and lay out unless the
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const LayoutError&) {
       return 0;
     }
-    writeBuilt(dir, first);
+    if (!writeBuilt(dir, first)) return 0;
     std::optional<BuiltBook> rebuilt = dumpAndBuild(dir, notes);
     FUZZ_CHECK(rebuilt.has_value());
     const BuiltBook& again = *rebuilt;

@@ -45,10 +45,12 @@ void FuzzFolder::clear() const {
     std::filesystem::remove_all(entry.path());
 }
 
-void FuzzFolder::write(std::string_view name, std::string_view bytes) const {
-  if (name.empty()) return;
+bool FuzzFolder::write(std::string_view name, std::string_view bytes) const {
+  if (name.empty()) return true;
   std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return out.good();
 }
 
 std::string FuzzFolder::read(std::string_view name) const {

@@ -37,8 +37,9 @@ class FuzzFolder {
   ~FuzzFolder();
   const std::filesystem::path& path() const { return path_; }
   void clear() const;
-  // Writes a file; an empty name or bytes of nullptr write nothing.
-  void write(std::string_view name, std::string_view bytes) const;
+  // Writes a file; an empty name writes nothing. False when the file could
+  // not be written (a name the file system refuses, as one too long).
+  bool write(std::string_view name, std::string_view bytes) const;
   std::string read(std::string_view name) const;
 
  private:
