@@ -2,7 +2,11 @@
 # missing (scripts/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap build build-test run book test bench format clean install package
+# make fuzz: each fuzz target for FUZZ_SECONDS, FUZZ_PARALLEL at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 1
+
+.PHONY: all bootstrap build build-test build-fuzz run book test fuzz bench format clean install package
 
 all: build
 
@@ -37,10 +41,21 @@ build-test: bootstrap
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
-# Every unit and scenario test, then the tests in a real terminal.
-test: build-test
+# The fuzz targets (fuzz/), built by clang in a folder of their own.
+build-fuzz: bootstrap
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DLARDER_TESTS=OFF -DLARDER_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+# Every unit and scenario test, the tests in a real terminal, then each fuzz
+# target for a few seconds on its seeds.
+test: build-test build-fuzz
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 	@tests/terminal/run build-test
+	@cd build-fuzz && ctest --output-on-failure -j $(JOBS)
+
+fuzz: build-fuzz
+	@fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 bench: bootstrap
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_BENCHMARKS=ON >/dev/null
@@ -51,4 +66,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

@@ -130,12 +130,26 @@ PosixFileSystem::PosixFileSystem(std::filesystem::path folder) : folder_(std::mo
 
 std::unique_ptr<InputFile> PosixFileSystem::openInput(std::string_view dosName) {
   auto path = resolveDosName(folder_, dosName);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO or a device under the name
+  // cannot hold the program in open(); only a regular file is read (a folder
+  // and anything else is a bad file name), and then reads block as usual.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail(false);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw BasicError(errorForErrno(err, false));
+  }
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     throw BasicError(kBadFileName);
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw BasicError(errorForErrno(err, false));
   }
   return std::make_unique<PosixInput>(fd);
 }

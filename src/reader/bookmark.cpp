@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/numbers.h"
+#include "bookfile/format.h"
 #include "console/keys.h"
 #include "drawing/message_line.h"
 #include "state/error_trap.h"
@@ -48,6 +49,26 @@ void deleteBookmark(Reader& reader) {
   } catch (const BasicError& error) {
     if (error.number != kDiskWriteProtect) throw;
     showWriteProtectNotice(reader);
+  }
+}
+
+// True when the record begins a page of the book in ISSUE: a record from
+// the first page to the last addressable one, inside the file, beginning
+// with the header's kind. A bookmark left by another book, or damaged,
+// names no such record; the book is opened here for the test and closed
+// again, and a book that cannot be opened names no page either (the
+// opening that follows reports it).
+bool beginsAPage(Console& con, int record) {
+  if (record < kFirstPage || record > kLastAddressableRecord) return false;
+  try {
+    con.openRecords(kBookFile, kBookFileName);
+    bool begins = con.fileLength(kBookFile) > std::int64_t{record - 1} * kRecordLength &&
+                  con.readRecord(kBookFile, record)[0] == kHeaderKind;
+    con.closeFile(kBookFile);
+    return begins;
+  } catch (const BasicError&) {
+    con.dropFile(kBookFile);
+    return false;
   }
 }
 
@@ -102,8 +123,9 @@ bool chooseFirstPage(Reader& reader) {
     Key answer = con.waitKey();
     if (answer != "R" && answer != "r") return startFromBeginning(reader);
   }
-  // No book has a page below 2: such a bookmark starts from the beginning.
-  if (reader.nav.currentPage < kFirstPage) return startFromBeginning(reader);
+  // A bookmark that names no page of this book is unreadable: the reading
+  // starts from the beginning, as for none.
+  if (!beginsAPage(con, reader.nav.currentPage)) return startFromBeginning(reader);
   return false;
 }
 

@@ -20,15 +20,40 @@ int gSavedStderr = -1;
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gWakeFd = -1;
 
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array kWakingSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// The signals whose default action does not end the process (it ignores,
+// stops or continues it), those that cannot be caught, and SIGPIPE, which
+// the reader ignores. Every other signal, the real-time ones and those of
+// the system that POSIX does not name included, ends the process by
+// default, so it gets the handler that restores the terminal first.
+constexpr std::array kNotEnding = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU,
+                                   SIGCONT, SIGCHLD, SIGURG,  SIGWINCH, SIGPIPE};
+
+bool endsByDefault(int sig) {
+  return std::find(kNotEnding.begin(), kNotEnding.end(), sig) == kNotEnding.end();
+}
 
 void onEnd(int sig) {
   restoreTerminalNow();
   // SA_RESETHAND has put back the default action: die of the same signal so
-  // the parent sees why the program ended.
+  // the parent sees why the program ended. A signal that the hardware
+  // raised (a crash) comes again as the faulting instruction is retried.
   raise(sig);
+}
+
+// A signal that whoever started the program set to be ignored (nohup, a
+// shell's background job) stays ignored.
+bool ignoredFromStart(int sig) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) != 0) return true;
+  return !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN;
+}
+
+bool handledHere(int sig) {
+  struct sigaction old {};
+  return sigaction(sig, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+         old.sa_handler == onEnd;
 }
 
 void onWake(int sig) {
@@ -63,16 +88,19 @@ void setRestoreState(const termios& original, const std::string& leaveBytes, int
 
 void installSignalHandlers(int wakeFd) {
   gWakeFd = wakeFd;
-  for (int sig : kEndingSignals) install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
-  for (int sig : kCrashSignals) install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
+  // The numbers the C library keeps for itself refuse a handler; that is
+  // fine. After Ctrl-Z and fg the handlers are put in again.
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (endsByDefault(sig) && !ignoredFromStart(sig))
+      install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
   for (int sig : kWakingSignals) install(sig, onWake, SA_RESTART);
   // A printer command that goes away early must not end the reader.
   install(SIGPIPE, SIG_IGN, 0);
 }
 
 void removeSignalHandlers() {
-  for (int sig : kEndingSignals) install(sig, SIG_DFL, 0);
-  for (int sig : kCrashSignals) install(sig, SIG_DFL, 0);
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (handledHere(sig)) install(sig, SIG_DFL, 0);
   for (int sig : kWakingSignals) install(sig, SIG_DFL, 0);
   gWakeFd = -1;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Signals while the reader owns the terminal. Every way out gives the
 // terminal back as it was: normal screen, cooked mode, cursor shown, stderr
-// back on its old file. Ctrl-C, SIGTERM and SIGHUP end the program at once
-// (nothing is written); a crash restores the terminal and then dies of its
-// own signal. Resizing, Ctrl-Z and fg only wake the key wait, which handles
+// back on its old file. Every signal whose default action ends the process
+// (Ctrl-C, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGXCPU, a crash, ...) restores
+// the terminal and then ends the program by that same signal, at once
+// (nothing is written). Resizing, Ctrl-Z and fg only wake the key wait, which handles
 // them in the program's own thread.
 
 #include <termios.h>

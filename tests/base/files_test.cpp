@@ -3,6 +3,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 
@@ -143,6 +144,34 @@ TEST(Files, AReadOnlyFolderIsWriteProtected) {
   EXPECT_EQ(errorOf([&] { s.console.deleteFile("BOOKMARK"); }), 70);
   EXPECT_EQ(errorOf([&] { s.console.openLinesOut(1, "BOOKMARK"); }), 70);
   chmod(s.dir.path().c_str(), 0755);
+}
+
+// Only a regular file is opened, and the test never blocks: a FIFO with no
+// writer would hold open() for ever, a device would read for ever.
+TEST(Files, OnlyRegularFilesOpenAndNothingElseBlocks) {
+  testing::TempDir dir;
+  dir.write("REAL.DOC", "real");
+  ASSERT_EQ(::mkfifo((dir.path() / "PIPE.DOC").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "FOLDER.DOC");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.DOC");
+  std::filesystem::create_symlink("PIPE.DOC", dir.path() / "TOPIPE.DOC");
+  std::filesystem::create_symlink("REAL.DOC", dir.path() / "TOREAL.DOC");
+  PosixFileSystem files(dir.path());
+  struct Case {
+    const char* name;
+    int error;
+  };
+  for (const Case& c :
+       {Case{"REAL.DOC", 0}, Case{"TOREAL.DOC", 0}, Case{"PIPE.DOC", 64}, Case{"TOPIPE.DOC", 64},
+        Case{"FOLDER.DOC", 64}, Case{"ZERO.DOC", 64}, Case{"NONE.DOC", 53}}) {
+    std::unique_ptr<InputFile> file;
+    EXPECT_EQ(errorOf([&] { file = files.openInput(c.name); }), c.error) << c.name;
+    if (c.error == 0) {
+      // Reads block again as usual once the file is open.
+      std::uint8_t bytes[8];
+      EXPECT_EQ(file->readAt(0, bytes), 4u) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "dialogs/text_viewer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -344,6 +345,8 @@ TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
   t.dir.write("SOUP.DOC", "Soup\r\n");
   t.backend.faultyFiles().addFault({"READFAIL.DOC", FileOp::kRead, kDiskMediaError});
   t.dir.write("READFAIL.DOC", "Lost\r\n");
+  ASSERT_EQ(::mkfifo((t.dir.path() / "PIPE.DOC").c_str(), 0600), 0);
+  std::filesystem::create_directory(t.dir.path() / "FOLDER.DOC");
   // A page on the screen, with its standing message.
   t.reader.page.pageMessage = "Press ^Enter^ for the soup notes";
   Screen& screen = t.console.screen();
@@ -392,7 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Bad file name"},
                       OpenFailure{"FromTheRoot", "\\SOUP.DOC", "Bad file name"},
                       OpenFailure{"FromTheRootOfADrive", "C:\\SOUP.DOC", "Bad file name"},
-                      OpenFailure{"AbsoluteLinuxPath", "/etc/hostname", "Bad file name"}),
+                      OpenFailure{"AbsoluteLinuxPath", "/etc/hostname", "Bad file name"},
+                      OpenFailure{"AFifo", "PIPE.DOC", "Bad file name"},
+                      OpenFailure{"AFolder", "FOLDER.DOC", "Bad file name"}),
     [](const ::testing::TestParamInfo<OpenFailure>& info) { return info.param.what; });
 
 TEST_F(Viewer, DocumentNamesAreFoundInTheBooksFolderInEitherCase) {

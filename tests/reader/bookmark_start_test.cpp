@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "bookfile/format.h"
 #include "console/keys.h"
 #include "reader/bookmark.h"
 #include "support/scenario.h"
@@ -29,11 +30,22 @@ struct StartCase {
   int page;
 };
 
+// A book of 130 records whose pages begin at records 2, 33, 57 and 120; the
+// other records begin with anything but "H". A bookmark resumes only at one
+// of those pages.
+void writePagedBook(const Scenario& s) {
+  std::string bytes(130 * kRecordLength, ' ');
+  for (int record : {2, 33, 57, 120}) bytes[(record - 1) * kRecordLength] = 'H';
+  bytes[(58 - 1) * kRecordLength] = 'h';
+  s.dir.write("ISSUE", bytes);
+}
+
 class FirstPage : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(FirstPage, ReadsDeletesAndAsks) {
   const StartCase& c = GetParam();
   Scenario s;
+  writePagedBook(s);
   if (c.file) s.dir.write("BOOKMARK", *c.file);
   if (c.answer) s.backend.key(*c.answer);
 
@@ -65,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"EmptyAnsweredR", "", ordinaryKey('R'), true, 2},
         StartCase{"NoNumberAnsweredR", "page\r\n", ordinaryKey('r'), true, 2},
         StartCase{"OutOfRangeAnsweredR", "40000\r\n", ordinaryKey('r'), true, 2},
-        StartCase{"NegativeOneIsNoPage", "-1\r\n", std::nullopt, true, 2}),
+        StartCase{"NegativeOneIsNoPage", "-1\r\n", std::nullopt, true, 2},
+        // Nor has it a page that does not begin at a page's first record.
+        StartCase{"InsideAPageAnsweredR", " 58 \r\n\x1a", ordinaryKey('r'), true, 2},
+        StartCase{"NegativeInsideAPage", "-34\r\n", std::nullopt, true, 2},
+        StartCase{"PastTheEndAnsweredR", " 578 \r\n\x1a", ordinaryKey('r'), true, 2},
+        StartCase{"RightAfterTheEndAnsweredR", " 131 \r\n\x1a", ordinaryKey('r'), true, 2},
+        StartCase{"LastAddressableAnsweredR", "32767\r\n", ordinaryKey('r'), true, 2},
+        StartCase{"NegativeLowestIsNoPage", "-32768\r\n", std::nullopt, true, 2},
+        StartCase{"LastPageAnsweredR", " 120 \r\n\x1a", ordinaryKey('r'), false, 120}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FirstPageQuestion, IsAskedOnACleanScreenInTheStartColours) {
@@ -106,6 +126,7 @@ TEST(FirstPageFaults, ReadOnlyMediumShowsTheNoticeThenOffersTheBookmark) {
   Scenario s;
   s.dir.write("BOOKMARK", " 57 \r\n\x1a");
   s.backend.faultyFiles().addFault({"BOOKMARK", FileOp::kRemove, kDiskWriteProtect});
+  writePagedBook(s);
   // A key typed ahead dismisses the notice at once.
   s.backend.typeAhead(ordinaryKey('x'));
   s.backend.key(ordinaryKey('r'));

@@ -2,6 +2,7 @@
 // with their report text on a new line and every file closed.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -71,6 +72,29 @@ TEST(ErrorReport, AMissingBookEndsOnACleanScreenWithoutTouchingTheBookmark) {
   EXPECT_EQ(end.report, "File not found");
   EXPECT_EQ(s.picture(), "File not found\n" + std::string(24, '\n'));
   EXPECT_EQ(s.dir.read("BOOKMARK"), " 57 \r\n\x1a");
+}
+
+// A book file that is no regular file (a FIFO would block the opening for
+// ever) is a bad file name, reported at once.
+TEST(ErrorReport, ABookFileThatIsNoRegularFileIsABadFileName) {
+  for (const char* name : {"ISSUE", "LOGO.2"}) {
+    for (bool fifo : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (fifo ? " as a FIFO" : " as a folder"));
+      Scenario s;
+      s.dir.write("ISSUE", std::string(256, ' '));
+      std::filesystem::remove(s.dir.path() / name);
+      if (fifo) {
+        ASSERT_EQ(::mkfifo((s.dir.path() / name).c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_directory(s.dir.path() / name);
+      }
+      // The opening screen's key, before the book is opened.
+      s.backend.key(ordinaryKey('x'));
+      ProgramEnd end = runReader(s.console);
+      EXPECT_EQ(end.status, 1);
+      EXPECT_EQ(end.report, "Bad file name");
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Every way out gives the terminal back: normal screen, cursor shown,
-# cooked mode with echo. A normal end exits 0; Ctrl-C, SIGTERM, SIGHUP, a
-# crash and an uncaught exception end at once by their signal; Ctrl-Z
+# cooked mode with echo. A normal end exits 0; Ctrl-C, every other signal
+# whose default action ends a process, a crash and an uncaught exception end
+# at once by their signal; Ctrl-Z
 # suspends and fg brings the screen back intact.
 source "$(dirname "$0")/lib.sh"
 
@@ -24,16 +25,31 @@ send_quit() { term_send q; }
 send_ctrl_c() { term_send C-c; }
 send_crash() { term_send '!'; }
 demo_pid() { pgrep -P "$(term_tmux display-message -p -t t '#{pane_pid}')"; }
-send_sigterm() { kill -TERM "$(demo_pid)"; }
-send_sighup() { kill -HUP "$(demo_pid)"; }
+send_signal() { kill -s "$1" "$(demo_pid)"; }
 send_throw() { term_send x; }
 
 ending quit 0 send_quit
 ending ctrl-c 130 send_ctrl_c
 ending crash 139 send_crash
-ending sigterm 143 send_sigterm
-ending sighup 129 send_sighup
 ending "uncaught exception" 134 send_throw
+
+# Every signal whose default action ends the process ends it by that same
+# signal (status 128 + its number), with the terminal given back first:
+# those that end it quietly, those that dump core, and real-time signals.
+for sig in HUP TERM USR1 USR2 ALRM VTALRM PROF IO PWR RTMIN RTMAX QUIT TRAP XCPU XFSZ SYS; do
+  ending "SIG$sig" $((128 + $(kill -l "$sig"))) send_signal "$sig"
+done
+
+# A signal ignored by whoever started the program (as nohup does) stays
+# ignored.
+term_start bash -c 'trap "" USR1; exec "$0"' "$LARDER_BIN/console_demo"
+term_wait_text ready
+send_signal USR1
+sleep 0.2
+term_send q
+[ "$(term_wait_exit)" = 0 ] || fail "an ignored SIGUSR1 ended the program"
+term_check_restored
+term_stop
 
 # Ctrl-Z and fg in a shell with job control.
 term_start_shell

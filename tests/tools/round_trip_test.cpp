@@ -171,5 +171,42 @@ TEST(BookRoundTrip, WhatTheSourceCannotCarryStillDrawsTheSame) {
             pagePictures(work.path() / "second", {2, 4}));
 }
 
+TEST(BookRoundTrip, ADumpSaysWhenAPageCannotBeBuiltAsStored) {
+  // The body line crosses into record 3 at an "H", and the header before it
+  // (fewer than eight separators) cannot take filler: no build can keep the
+  // "H" off the record start. A page whose header can take filler is moved.
+  for (bool movable : {false, true}) {
+    SCOPED_TRACE(movable ? "movable" : "unmovable");
+    bw::RecordFile file;
+    file.put(1, 0, bw::issueRecord({"STUCK", 1, 2}));
+    bw::Bytes header = movable ? "HX\x1c-\x1c-\x1cI\x1c\x1c\x1c\x1c\x1c" : "HX\x1c-\x1c-\x1c";
+    bw::Bytes page = header + '\0' + "T";
+    page += bw::Bytes(larder::kRecordLength - page.size(), '-');
+    page += bw::Bytes("H") + '\0' + "E   0    0    0    0";
+    file.putStream(2, page);
+    TempDir work;
+    std::filesystem::create_directory(work.path() / "first");
+    bw::writeFile(work.path() / "first", "ISSUE", file.bytes());
+    std::string dumped = (work.path() / "first.src").string();
+    ToolRun dump = runTool({"dump", (work.path() / "first").string(), "-o", dumped});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    ToolRun build = runTool({"build", dumped, (work.path() / "second").string()});
+    if (movable) {
+      EXPECT_NE(dump.err.find("page 2 has a record beginning with \"H\" that the build moves off"),
+                std::string::npos)
+          << dump.err;
+      EXPECT_TRUE(build.status == 0 || build.status == 1) << build.err;
+      EXPECT_TRUE(std::filesystem::exists(work.path() / "second" / "ISSUE"));
+    } else {
+      EXPECT_NE(dump.err.find("page 2: record 2 of the page would begin with \"H\", and no "
+                              "earlier line of the page can take filler; the source does not "
+                              "build until the page is mended"),
+                std::string::npos)
+          << dump.err;
+      EXPECT_EQ(build.status, 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace larder::testing

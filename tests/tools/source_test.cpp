@@ -65,6 +65,8 @@ TEST(BookSource, EachMistakeIsToldAtItsLineAsAnErrorOrAWarning) {
       {kHead + "trailer-kind T\n", ":7: error: T and C begin body lines, not a trailer", 1, false},
       {kHead + "|" + std::string(130, 'H') + "\n",
        ":5: error: page one: it holds more than 127 \"H\" in a row", 1, false},
+      {kHead + "|x\n\ndocument A.DOC\n|x\ndocument a.doc\n",
+       ":11: error: the document A.DOC is given twice", 1, false},
       // Errors of the built book, at the line that made them.
       {kHead + "target SOUP.DOC\n|x\n", ":7: error: page one: the document \"SOUP.DOC\" is missing",
        1, true},

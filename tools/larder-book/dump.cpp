@@ -7,8 +7,10 @@
 #include "base/dos_names.h"
 #include "base/error.h"
 #include "base/numbers.h"
+#include "bookfile/record_starts.h"
 #include "file_io.h"
 #include "layout.h"
+#include "source_parser.h"
 
 namespace larder::booktool {
 
@@ -64,10 +66,7 @@ class Dumper {
       if (page.pastEnd)
         notes_.push_back("page " + std::to_string(page.number) +
                          " runs past the end of the file; its empty trailer is written out");
-      if (!page.innerHRecords.empty())
-        notes_.push_back("page " + std::to_string(page.number) +
-                         " has a record beginning with \"H\" that the build moves off the "
-                         "record start");
+      if (!page.innerHRecords.empty()) notes_.push_back(innerHNote(page));
     }
     if (book_.fileLength % kRecordLength != 0)
       notes_.push_back("ISSUE ends inside a record; the build pads it to a whole record");
@@ -88,6 +87,22 @@ class Dumper {
       l.number = number;
     }
     return l;
+  }
+
+  // What the build does with a record beginning with "H" inside the page:
+  // moves it off the record start with filler, or, where no filler can go
+  // (the "H" lies after the trailer, or before any line that can take
+  // filler), refuses the page, so that the source builds only once the page
+  // is mended.
+  static std::string innerHNote(const ReadPage& page) {
+    std::string where = "page " + std::to_string(page.number);
+    std::vector<bookwriter::Bytes> lines(page.lines.begin(), page.lines.end());
+    try {
+      bookwriter::keepHOffRecordStarts(lines, page.after);
+    } catch (const std::invalid_argument& e) {
+      return where + ": " + e.what() + "; the source does not build until the page is mended";
+    }
+    return where + " has a record beginning with \"H\" that the build moves off the record start";
   }
 
   void dumpIssue(BookSource& source) {
@@ -209,9 +224,21 @@ class Dumper {
 
     std::set<std::string> seen;
     for (const auto& path : paths) {
-      if (!std::filesystem::is_regular_file(path)) continue;
-      std::string name = std::filesystem::relative(path, folder_.dir).generic_string();
+      // The name as the folder spells it, not where a link leads.
+      std::string name = path.lexically_relative(folder_.dir).generic_string();
       if (!seen.insert(name).second) continue;
+      if (!std::filesystem::is_regular_file(path)) continue;
+      if (!isPlainDocumentName(name)) {
+        notes_.push_back("the document " + name +
+                         " is not a name of the book's own folder ending in \".DOC\", which "
+                         "is all a source names; it is left out");
+        continue;
+      }
+      if (!leadsInsideFolder(folder_.dir, path)) {
+        notes_.push_back("the document " + name +
+                         " is a link to a file outside the book's folder; it is left out");
+        continue;
+      }
       source.documents.push_back(documentFrom(name, readWholeFile(path)));
     }
   }
@@ -239,6 +266,16 @@ class Dumper {
 };
 
 }  // namespace
+
+bool leadsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path inside = std::filesystem::canonical(folder, ec);
+  if (ec) return false;
+  std::filesystem::path target = std::filesystem::canonical(path, ec);
+  if (ec) return false;
+  auto rel = target.lexically_relative(inside);
+  return !rel.empty() && *rel.begin() != "..";
+}
 
 BookSource dumpBook(BookFolder& folder, const ReadBook& book, std::vector<std::string>& notes) {
   return Dumper(folder, book, notes).run();

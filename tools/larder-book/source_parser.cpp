@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <set>
 
+#include "base/dos_names.h"
+#include "base/error.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -128,7 +130,15 @@ class Parser {
       book_.bookLine = lineNumber_;
     } else if (block == Block::kDocument) {
       if (value.empty()) throw MarkupError("a document needs its file name");
-      book_.documents.push_back({readFileName(value), {}, true, lineNumber_, {}});
+      std::string name = readFileName(value);
+      if (!isPlainDocumentName(name))
+        throw MarkupError(
+            "a document's name is a file name in the book's folder, without a "
+            "drive, a folder or \"..\", ending in \".DOC\"");
+      for (const DocumentSource& earlier : book_.documents)
+        if (sameDosName(name, earlier.name))
+          throw MarkupError("the document " + earlier.name + " is given twice");
+      book_.documents.push_back({name, {}, true, lineNumber_, {}});
     } else {
       PageSource page;
       page.sourceLine = lineNumber_;
@@ -264,6 +274,19 @@ class Parser {
 };
 
 }  // namespace
+
+bool isPlainDocumentName(std::string_view name) {
+  constexpr std::string_view kEnding = ".DOC";
+  if (name.size() < kEnding.size() ||
+      !sameDosName(name.substr(name.size() - kEnding.size()), kEnding))
+    return false;
+  try {
+    std::vector<std::string> parts = splitDosName(name);
+    return parts.size() == 1 && parts[0] == name;
+  } catch (const BasicError&) {
+    return false;
+  }
+}
 
 BookSource parseBookSource(std::string_view text, const std::string& fileName) {
   return Parser(text, fileName).run();
