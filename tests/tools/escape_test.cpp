@@ -43,7 +43,9 @@ TEST(BookToolOutput, NoControlCharacterOfANameOrABookReachesTheTerminal) {
       {{"pages", book.string()}, "ESC←NAME"},
       {{"search", book.string(), "butter"}, "    2  ESC←NAME"},
       {{"search", "-r", work.path().string(), "butter"}, "book" + escaped + ":    2"},
-      {{"dump", book.string()}, "document " + escaped + ".DOC"},
+      // No DOS name holds control characters, so no page can open it: the
+      // dump leaves it out and says so.
+      {{"dump", book.string()}, "the document " + escaped + ".DOC is not a name"},
       {{"check", (work.path() / ("none" + kTitleSequence)).string()}, "none" + escaped},
       {{"bake" + kTitleSequence}, "unknown command \"bake" + escaped + "\""},
   };
@@ -55,11 +57,10 @@ TEST(BookToolOutput, NoControlCharacterOfANameOrABookReachesTheTerminal) {
     EXPECT_NE((run.out + run.err).find(c.shows), std::string::npos) << run.out << run.err;
   }
 
-  // The dump's source builds the document back under its own name.
+  // Nor does the source the dump writes hold a control byte of a name.
   ToolRun dump = runTool({"dump", book.string(), "-o", (work.path() / "dumped.src").string()});
   ASSERT_EQ(dump.status, 0) << dump.err;
-  runTool({"build", (work.path() / "dumped.src").string(), (work.path() / "again").string()});
-  EXPECT_EQ(work.read("again/" + docName), "a line\r\n");
+  EXPECT_FALSE(hasControlBytes(work.read("dumped.src")));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(BookToolFolder, ADocumentNamedOutsideTheOutputFolderIsAnErrorAndNothingIsBu
     ToolRun run = runTool({"build", source, (work.path() / "out").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(
-        run.err.rfind(source + ":10: a document's name is a file name in the book's folder", 0), 0u)
+        run.err.rfind(source + ":10: error: a document's name is a file name in the book's folder", 0), 0u)
         << run.err;
     EXPECT_FALSE(fs::exists(work.path() / "out"));
     EXPECT_FALSE(fs::exists(work.path() / "ESCAPE.DOC"));

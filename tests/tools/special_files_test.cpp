@@ -19,14 +19,14 @@ TEST(BookToolSpecialFiles, AFifoOrFolderIsABadFileNameAndNothingWaits) {
     std::string says;
   };
   const std::vector<Case> cases = {
-      {"ISSUE", {"check"}, "ISSUE: cannot be read: Bad file name"},
+      {"ISSUE", {"check"}, "ISSUE: error: cannot be read: Bad file name"},
       {"ISSUE", {"dump"}, "ISSUE: cannot be read: Bad file name"},
       {"ISSUE", {"pages"}, "ISSUE: cannot be read: Bad file name"},
       {"LOGO.2", {"check"}, "Bad file name"},
       {"LOGO.2", {"dump"}, "Bad file name"},
       {"NOTES.DOC",
        {"check"},
-       "NOTES.DOC: page 2 \"ONE\": the document cannot be read: Bad file name"},
+       "NOTES.DOC: error: page 2 \"ONE\": the document cannot be read: Bad file name"},
   };
   for (const auto& c : cases) {
     for (bool fifo : {true, false}) {
