@@ -25,8 +25,9 @@ TEST(BookToolFolder, ADocumentNamedOutsideTheOutputFolderIsAnErrorAndNothingIsBu
     std::string source = (work.path() / "book.src").string();
     ToolRun run = runTool({"build", source, (work.path() / "out").string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.err.rfind(source + ":10: error: a document's name is a file name in the book's folder", 0), 0u)
+    EXPECT_EQ(run.err.rfind(
+                  source + ":10: error: a document's name is a file name in the book's folder", 0),
+              0u)
         << run.err;
     EXPECT_FALSE(fs::exists(work.path() / "out"));
     EXPECT_FALSE(fs::exists(work.path() / "ESCAPE.DOC"));
