@@ -208,5 +208,21 @@ TEST(BookRoundTrip, ADumpSaysWhenAPageCannotBeBuiltAsStored) {
   }
 }
 
+TEST(BookRoundTrip, ADumpSaysWhenTheBookHoldsNoPage) {
+  // An ISSUE of its issue record alone: a source needs a page, so the dump
+  // says that its source cannot build as it is.
+  TempDir work;
+  std::filesystem::create_directory(work.path() / "first");
+  bw::writeFile(work.path() / "first", "ISSUE", bw::issueRecord({"EMPTY", 1, 2}));
+  std::string dumped = (work.path() / "first.src").string();
+  ToolRun dump = runTool({"dump", (work.path() / "first").string(), "-o", dumped});
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.err.find("ISSUE holds no page after its issue record; the source does not build "
+                          "until a page is added"),
+            std::string::npos)
+      << dump.err;
+  EXPECT_EQ(runTool({"build", dumped, (work.path() / "second").string()}).status, 1);
+}
+
 }  // namespace
 }  // namespace larder::testing

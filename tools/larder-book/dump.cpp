@@ -68,6 +68,10 @@ class Dumper {
                          " runs past the end of the file; its empty trailer is written out");
       if (!page.innerHRecords.empty()) notes_.push_back(innerHNote(page));
     }
+    if (book_.pages.empty())
+      notes_.push_back(
+          "ISSUE holds no page after its issue record; the source does not build until a page "
+          "is added");
     if (book_.fileLength % kRecordLength != 0)
       notes_.push_back("ISSUE ends inside a record; the build pads it to a whole record");
     dumpDocuments(source);
