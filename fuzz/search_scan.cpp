@@ -10,31 +10,9 @@
 #include "search/scan_core.h"
 
 using namespace larder;
+using larder::testing::fastScan;
 using larder::testing::literalScan;
 using larder::testing::ScanOutcome;
-
-namespace {
-
-ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
-                     const std::vector<SearchTerm>& terms, const std::string& types,
-                     int blockRecords) {
-  MemoryFile file(bytes);
-  PageScan scan = beginScan(file, start, terms, types, blockRecords);
-  ScanOutcome out{false, hitPage, start, -1};
-  if (!hasPages(scan)) return out;
-  for (;;) {
-    ScanStep step = scanStep(scan);
-    if (step.progressRecord)
-      out.lastProgress = progressFigure(step.progressRecord, scan.fileLength);
-    if (step.result == ScanResult::kGoingOn) continue;
-    out.hit = step.result == ScanResult::kHit;
-    out.hitPage = pageRecord(scan);
-    out.scanRecord = followingRecord(scan);
-    return out;
-  }
-}
-
-}  // namespace
 
 // Parts: the search text; two bytes choosing the wanted types and the size
 // of the blocks read; the book.

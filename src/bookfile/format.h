@@ -57,6 +57,21 @@ enum HeaderField : int {
 inline constexpr std::string_view kTextPageType = "T";
 inline constexpr std::string_view kMenuPageType = "S";
 inline constexpr std::string_view kRecipePageType = "I";
+// How the reader takes a page type: by where it first occurs in "TSI". So an
+// empty type is a text page, "TS" a text page and "SI" a menu page.
+enum class PageKind { kBad, kText, kMenu, kRecipe };
+constexpr PageKind pageKindOf(std::string_view pageType) {
+  switch (std::string_view("TSI").find(pageType)) {
+    case 0:
+      return PageKind::kText;
+    case 1:
+      return PageKind::kMenu;
+    case 2:
+      return PageKind::kRecipe;
+    default:
+      return PageKind::kBad;
+  }
+}
 // The index page: the Enter target that opens the search, and the name that
 // keeps a page out of the search's hits.
 inline constexpr std::string_view kIndexName = "INDEX";

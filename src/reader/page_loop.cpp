@@ -16,23 +16,6 @@ namespace larder {
 
 namespace {
 
-enum class PageKind { kBad, kText, kMenu, kRecipe };
-
-// The kind is where the page type first occurs in "TSI"; an empty type is
-// found at the start, so it is a text page.
-PageKind pageKindOf(const std::string& pageType) {
-  switch (std::string("TSI").find(pageType)) {
-    case 0:
-      return PageKind::kText;
-    case 1:
-      return PageKind::kMenu;
-    case 2:
-      return PageKind::kRecipe;
-    default:
-      return PageKind::kBad;
-  }
-}
-
 // A link of 0 or less means none; the contents page stands in for it.
 int linkOrContents(const Reader& reader, int link) {
   return link > 0 ? link : reader.nav.contentsPage;

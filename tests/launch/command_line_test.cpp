@@ -11,43 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/scenario.h"
 
 namespace larder {
 namespace {
 
-struct LarderRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing::ProgramRun;
 
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The built larder with these arguments, without a terminal (stdin from
-// /dev/null, stdout and stderr to files).
-LarderRun runLarder(const std::vector<std::string>& args) {
-  const char* bin = std::getenv("LARDER_BIN");
-  if (bin == nullptr) throw std::runtime_error("LARDER_BIN is not set");
-  testing::TempDir capture;
-  std::string command = quoted(std::string(bin) + "/larder");
-  for (const auto& arg : args) command += " " + quoted(arg);
-  command += " </dev/null >" + quoted((capture.path() / "out").string()) + " 2>" +
-             quoted((capture.path() / "err").string());
-  int raw = std::system(command.c_str());
-  return LarderRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(capture.path() / "out"),
-                   slurp(capture.path() / "err")};
+ProgramRun runLarder(const std::vector<std::string>& args) {
+  return testing::runProgram("larder", args);
 }
 
 TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
@@ -81,7 +54,7 @@ TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
   for (const Case& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += " " + a;
-    LarderRun run = runLarder(c.args);
+    ProgramRun run = runLarder(c.args);
     EXPECT_EQ(run.status, c.status) << shown;
     EXPECT_EQ(run.err, c.err) << shown;
     if (c.outStart.empty()) {

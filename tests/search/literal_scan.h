@@ -1,12 +1,15 @@
 #pragma once
 // The scan done the plain way, for comparison: one record at a time, every
-// page's text joined, every form of every term looked for in it.
+// page's text joined, every form of every term looked for in it; and the
+// search core's scan run to the same outcome (fastScan).
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+#include "search/scan_core.h"
 #include "search/term_table.h"
 
 namespace larder::testing {
@@ -66,6 +69,27 @@ inline ScanOutcome literalScan(const std::vector<std::uint8_t>& file, int scanRe
     if (lastPage) return out;
     out.lastProgress = static_cast<long>(std::floor(static_cast<double>(out.scanRecord) /
                                                     static_cast<double>(file.size()) * 12800.0));
+  }
+}
+
+// The search core's scan from start, read in blocks of blockRecords, to its
+// next hit or its end.
+inline ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
+                            const std::vector<SearchTerm>& terms, const std::string& types,
+                            int blockRecords) {
+  MemoryFile file(bytes);
+  PageScan scan = beginScan(file, start, terms, types, blockRecords);
+  ScanOutcome out{false, hitPage, start, -1};
+  if (!hasPages(scan)) return out;
+  for (;;) {
+    ScanStep step = scanStep(scan);
+    if (step.progressRecord)
+      out.lastProgress = progressFigure(step.progressRecord, scan.fileLength);
+    if (step.result == ScanResult::kGoingOn) continue;
+    out.hit = step.result == ScanResult::kHit;
+    out.hitPage = pageRecord(scan);
+    out.scanRecord = followingRecord(scan);
+    return out;
   }
 }
 

@@ -13,6 +13,7 @@
 namespace larder {
 namespace {
 
+using testing::fastScan;
 using testing::literalScan;
 using testing::makeRawBook;
 using testing::RawBook;
@@ -286,25 +287,6 @@ std::vector<std::uint8_t> randomBook(const BookShape& shape, std::mt19937& rng) 
   if (shape.firstRecordNotH) bytes[128] = 'X';
   for (int i = 0; i < shape.tailBytes; ++i) bytes.push_back("egg milk"[i % 8]);
   return bytes;
-}
-
-ScanOutcome fastScan(const std::vector<std::uint8_t>& bytes, int start, int hitPage,
-                     const std::vector<SearchTerm>& terms, const std::string& types,
-                     int blockRecords) {
-  MemoryFile file(bytes);
-  PageScan scan = beginScan(file, start, terms, types, blockRecords);
-  ScanOutcome out{false, hitPage, start, -1};
-  if (!hasPages(scan)) return out;
-  for (;;) {
-    ScanStep step = scanStep(scan);
-    if (step.progressRecord)
-      out.lastProgress = progressFigure(step.progressRecord, scan.fileLength);
-    if (step.result == ScanResult::kGoingOn) continue;
-    out.hit = step.result == ScanResult::kHit;
-    out.hitPage = pageRecord(scan);
-    out.scanRecord = followingRecord(scan);
-    return out;
-  }
 }
 
 // A new search, then the next occurrence until there is none, each scan

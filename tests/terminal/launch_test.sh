@@ -82,16 +82,7 @@ session_key b "ROASTED TOMATO SOUP"
 session_key Enter "Reading text file"
 session_key '*' "Ready the printer"
 # 66-line sheets: 5 empty lines, 57 of the document, empty lines to the end.
-perl -e '
-  open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!";
-  local $/; my @lines = split /\r\n/, <$f>;
-  s/[\x00-\x1f]+\z// for @lines;
-  my $out = "";
-  do {
-    my @sheet = splice @lines, 0, 57;
-    $out .= "\r\n" x 5 . join("", map { "$_\r\n" } @sheet) . "\r\n" x (61 - @sheet);
-  } while (@lines);
-  print $out;' "$TERM_DIR/book/MEASURES.DOC" >"$TERM_DIR/want-document"
+document_printout "$TERM_DIR/book/MEASURES.DOC" >"$TERM_DIR/want-document"
 term_send Space
 term_wait_row 24 ""
 session_idle

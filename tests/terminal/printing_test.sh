@@ -67,16 +67,7 @@ session_expect "viewer's first line" "$(term_row 3)" "$(sed -n '1{s/\r$//;p}' "$
 session_key '*' "Ready the printer"
 session_expect "printing prompt" "$(term_row 24)" \
   "$(centred "Ready the printer and press SPACEBAR to print.  ESC will abort.")"
-perl -e '
-  open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!";
-  local $/; my @lines = split /\r\n/, <$f>;
-  s/[\x00-\x1f]+\z// for @lines;
-  my $out = "";
-  do {
-    my @sheet = splice @lines, 0, 57;
-    $out .= "\r\n" x 5 . join("", map { "$_\r\n" } @sheet) . "\r\n" x (61 - @sheet);
-  } while (@lines);
-  print $out;' "$TERM_DIR/MEASURES.DOC" >"$TERM_DIR/want-document"
+document_printout "$TERM_DIR/MEASURES.DOC" >"$TERM_DIR/want-document"
 term_send Space
 wait_for_job 1
 term_wait_row 24 ""

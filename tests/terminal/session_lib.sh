@@ -145,3 +145,19 @@ session_page_number() {
     awk -v name="$1" '{ line = $0; sub(/^ *[0-9]+  [A-Z]  /, "", line);
       sub(/ +prev .*/, "", line); if (line == name) { print $1; exit } }'
 }
+
+# The printout of a document as the reader prints it: 66-line sheets of 5
+# empty lines, 57 lines of the document (their line ends and the control
+# characters at their ends dropped), and empty lines to the sheet's end.
+document_printout() {
+  perl -e '
+    open my $f, "<:raw", $ARGV[0] or die "$ARGV[0]: $!";
+    local $/; my @lines = split /\r\n/, <$f>;
+    s/[\x00-\x1f]+\z// for @lines;
+    my $out = "";
+    do {
+      my @sheet = splice @lines, 0, 57;
+      $out .= "\r\n" x 5 . join("", map { "$_\r\n" } @sheet) . "\r\n" x (61 - @sheet);
+    } while (@lines);
+    print $out;' "$1"
+}

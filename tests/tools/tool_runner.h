@@ -6,18 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
+
 namespace larder::testing {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using ToolRun = ProgramRun;
 
-ToolRun runTool(const std::vector<std::string>& args);
+inline ToolRun runTool(const std::vector<std::string>& args) {
+  return runProgram("larder-book", args);
+}
 
-// The folder the build put the binaries in, and the sample book's source.
-std::filesystem::path binFolder();
+// The sample book's source.
 std::filesystem::path sampleSource();
 
 // Every file of a folder, name and bytes, for comparing two built books

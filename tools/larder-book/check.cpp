@@ -31,22 +31,6 @@ std::string errorName(int number) {
   return errorText(number) + " (" + std::to_string(number) + ")";
 }
 
-// How the reader takes a page type: where it first occurs in "TSI", so an
-// empty type is a text page.
-enum class Kind { kBad, kText, kMenu, kRecipe };
-Kind kindOf(const std::string& type) {
-  switch (std::string("TSI").find(type)) {
-    case 0:
-      return Kind::kText;
-    case 1:
-      return Kind::kMenu;
-    case 2:
-      return Kind::kRecipe;
-    default:
-      return Kind::kBad;
-  }
-}
-
 class Checker {
  public:
   explicit Checker(const std::filesystem::path& dir) : dir_(dir), folder_(dir) {}
@@ -127,12 +111,12 @@ class Checker {
       error(file, where, "the header has fewer than eight field separators", cause(Part::kHeader));
     } else {
       const PageHeader& h = *facts.header;
-      Kind kind = kindOf(h.pageType);
-      if (inBook && kind == Kind::kBad)
+      PageKind kind = pageKindOf(h.pageType);
+      if (inBook && kind == PageKind::kBad)
         error(file, where,
               "the page type " + shown(h.pageType) + " is not T, S or I; the reader stops there",
               cause(Part::kType));
-      else if (inBook && kind == Kind::kMenu && h.pageType != kMenuPageType)
+      else if (inBook && kind == PageKind::kMenu && h.pageType != kMenuPageType)
         error(file, where,
               "the page type " + shown(h.pageType) +
                   " makes a menu page whose choices the reader never reads; write S",
