@@ -72,8 +72,8 @@ bool beginsAPage(Console& con, int record) {
   }
 }
 
-bool startFromBeginning(Reader& reader) {
-  reader.nav.currentPage = kFirstPage;
+bool startFromBeginning(Navigation& nav) {
+  nav.currentPage = kFirstPage;
   return true;
 }
 
@@ -107,7 +107,7 @@ bool chooseFirstPage(Reader& reader) {
   try {
     con.openLinesIn(kBookmarkFile, kBookmarkFileName);
   } catch (const BasicError&) {
-    return startFromBeginning(reader);
+    return startFromBeginning(reader.nav);
   }
   readBookmark(reader);
   deleteBookmark(reader);
@@ -121,11 +121,11 @@ bool chooseFirstPage(Reader& reader) {
     con.printLine("Resume at bookmark, or start from beginning? (R or S)");
     con.flushKeyboard();
     Key answer = con.waitKey();
-    if (answer != "R" && answer != "r") return startFromBeginning(reader);
+    if (answer != "R" && answer != "r") return startFromBeginning(reader.nav);
   }
   // A bookmark that names no page of this book is unreadable: the reading
   // starts from the beginning, as for none.
-  if (!beginsAPage(con, reader.nav.currentPage)) return startFromBeginning(reader);
+  if (!beginsAPage(con, reader.nav.currentPage)) return startFromBeginning(reader.nav);
   return false;
 }
 
