@@ -47,6 +47,9 @@ TEST(BookToolOutput, NoControlCharacterOfANameOrABookReachesTheTerminal) {
       // dump leaves it out and says so.
       {{"dump", book.string()}, "the document " + escaped + ".DOC is not a name"},
       {{"check", (work.path() / ("none" + kTitleSequence)).string()}, "none" + escaped},
+      {{"export", "--text", (work.path() / ("none" + kTitleSequence)).string(),
+        (work.path() / "none.txt").string()},
+       "none" + escaped},
       {{"bake" + kTitleSequence}, "unknown command \"bake" + escaped + "\""},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "bookfile/format.h"
 #include "commands.h"
 #include "export/book_export.h"
+#include "markup.h"
 
 namespace larder::booktool {
 
@@ -24,11 +25,11 @@ int runExport(const Args& args) {
   try {
     result = html ? exportSite(book, rest[1]) : exportText(book, rest[1]);
   } catch (const BasicError& e) {
-    std::cerr << (book / kBookFileName).string() << ": cannot be read: " << errorText(e.number)
-              << "\n";
+    std::cerr << escapeControls((book / kBookFileName).string())
+              << ": cannot be read: " << errorText(e.number) << "\n";
     return 1;
   }
-  for (const auto& problem : result.problems) std::cerr << problem << "\n";
+  for (const auto& problem : result.problems) std::cerr << escapeControls(problem) << "\n";
   return result.problems.empty() ? 0 : 1;
 }
 
