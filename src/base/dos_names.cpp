@@ -20,6 +20,12 @@ bool sameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string dosNameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
 namespace {
 
 // The entry of the folder spelled like part, exact spelling first.

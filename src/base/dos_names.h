@@ -15,6 +15,10 @@ namespace larder {
 // True when two names differ at most in the case of their letters.
 bool sameDosName(std::string_view a, std::string_view b);
 
+// The name with its letters in capitals: one spelling for all the names
+// that sameDosName takes for it, to key them by.
+std::string dosNameKey(std::string_view name);
+
 // The parts of a DOS name, checked; throws BasicError(64).
 std::vector<std::string> splitDosName(std::string_view dosName);
 

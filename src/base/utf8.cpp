@@ -25,8 +25,7 @@ std::string shownText(std::string_view text) {
   std::string out;
   while (!text.empty()) {
     Utf8Char c = decodeUtf8(text);
-    bool control = c.ch < 0x20 || (c.ch >= 0x7F && c.ch < 0xA0);
-    if (c.length == 0 || control || c.ch == '\\') {
+    if (c.length == 0 || isControlChar(c.ch) || c.ch == '\\') {
       std::size_t count = c.length == 0 ? 1 : c.length;
       for (std::size_t k = 0; k < count; ++k) {
         char escape[8];

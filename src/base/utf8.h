@@ -18,6 +18,11 @@ struct Utf8Char {
 // gives length 0.
 Utf8Char decodeUtf8(std::string_view text);
 
+// A control character: C0, DEL or C1.
+constexpr bool isControlChar(char32_t ch) {
+  return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+}
+
 // The text as it may be printed: control characters (C0, DEL and C1),
 // backslashes and bytes that are no UTF-8 as \xNN escapes, every other
 // character as it is.

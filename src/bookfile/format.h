@@ -75,6 +75,16 @@ constexpr PageKind pageKindOf(std::string_view pageType) {
 // The index page: the Enter target that opens the search, and the name that
 // keeps a page out of the search's hits.
 inline constexpr std::string_view kIndexName = "INDEX";
+// What Enter on a recipe page opens, by the page's target: a document when
+// the target holds ".DOC" (in capitals), the search for "INDEX" or "index",
+// and nothing for any other target (the page is drawn again).
+inline constexpr std::string_view kDocumentMark = ".DOC";
+enum class TargetKind { kNothing, kDocument, kSearch };
+constexpr TargetKind targetKindOf(std::string_view target) {
+  if (target.find(kDocumentMark) != std::string_view::npos) return TargetKind::kDocument;
+  if (target == kIndexName || target == "index") return TargetKind::kSearch;
+  return TargetKind::kNothing;
+}
 
 // --- Body text: one screen row. 0xFF c sets colour byte c; 0x7F n ch draws
 // n copies of ch; 0x1F ends what is drawn; every other byte is a character.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/cp437.h"
+#include "base/dos_names.h"
 #include "base/error.h"
 #include "console/cga_palette.h"
 #include "dialogs/viewer_window.h"
@@ -37,13 +38,11 @@ std::string documentFileName(std::string_view documentName) {
 
 namespace {
 
-// A document names the file the viewer opens: the reader opens a recipe's
-// target as a document when it holds ".DOC".
 bool namesDocument(const std::string& target) {
-  return target.find(".DOC") != std::string::npos;
+  return targetKindOf(target) == TargetKind::kDocument;
 }
 bool namesSearch(const std::string& target) {
-  return target == "INDEX" || target == "index";
+  return targetKindOf(target) == TargetKind::kSearch;
 }
 
 // A text as a script's string literal.
@@ -210,7 +209,7 @@ class SiteWriter {
         want(linkOrContents(drawn.page.previousPage, contents));
         want(linkOrContents(drawn.page.nextPage, contents));
         want(linkOrContents(drawn.page.menuPage, contents));
-        if (drawn.page.pageType == "S") {
+        if (drawn.page.pageType == kMenuPageType) {
           for (std::size_t i = 0; i < drawn.page.choiceKeys.size(); ++i)
             want(drawn.page.choicePages[i]);
         }
@@ -228,9 +227,8 @@ class SiteWriter {
     std::set<std::string> files;
     for (const auto& [record, drawn] : pages_) {
       const std::string& target = drawn.page.pageTarget;
-      if (drawn.page.pageType != "I" || !namesDocument(target)) continue;
-      std::string key = target;
-      for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      if (drawn.page.pageType != kRecipePageType || !namesDocument(target)) continue;
+      std::string key = dosNameKey(target);
       if (documentKeys_.contains(key)) {
         documentOf_[record] = documentKeys_[key];
         continue;
@@ -270,16 +268,14 @@ class SiteWriter {
 
     std::string enter;
     int documentError = 0;
-    if (page.pageType == "I") {
+    if (page.pageType == kRecipePageType) {
       if (namesDocument(page.pageTarget)) {
         auto it = documentOf_.find(record);
         if (it != documentOf_.end() && !it->second.empty()) {
           enter = it->second;
         } else {
           // The viewer reports a document it cannot read as an alert.
-          std::string key = page.pageTarget;
-          for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-          documentError = documentErrors_[key];
+          documentError = documentErrors_[dosNameKey(page.pageTarget)];
           if (documentError != 0) enter = "alert";
         }
       } else if (namesSearch(page.pageTarget)) {
@@ -292,7 +288,7 @@ class SiteWriter {
     if (!enter.empty()) links.push_back({24, 1, Screen::kColumns, "", "enter"});
     std::string choices;
     std::string unplaced;
-    if (page.pageType == "S") {
+    if (page.pageType == kMenuPageType) {
       std::set<int> taken;
       for (std::size_t i = 0; i < page.choiceKeys.size(); ++i) {
         const char key = page.choiceKeys[i];

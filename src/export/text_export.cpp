@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/cp437.h"
+#include "base/dos_names.h"
 #include "base/error.h"
 #include "export/book_export.h"
 #include "export/book_screens.h"
@@ -73,10 +74,8 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
     text += "\n";
 
     const std::string& target = drawn.page.pageTarget;
-    if (drawn.page.pageType == "I" && target.find(".DOC") != std::string::npos) {
-      std::string key = target;
-      for (char& c : key) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-      if (documentKeys.insert(key).second) documents.push_back(target);
+    if (drawn.page.pageType == kRecipePageType && targetKindOf(target) == TargetKind::kDocument) {
+      if (documentKeys.insert(dosNameKey(target)).second) documents.push_back(target);
     }
   }
 

@@ -32,13 +32,15 @@ bool isCommandCharacter(int code) {
 // Returns true when the page must be drawn whatever currentPage now is.
 bool openTarget(Reader& reader) {
   const std::string& target = reader.page.pageTarget;
-  if (target.find(".DOC") != std::string::npos) {
-    viewTextFile(reader, target);
-    return true;
-  }
-  if (target == "INDEX" || target == "index") {
-    if (startSearch(reader)) reader.nav.currentPage = reader.search.hitPage;
-    return false;
+  switch (targetKindOf(target)) {
+    case TargetKind::kDocument:
+      viewTextFile(reader, target);
+      return true;
+    case TargetKind::kSearch:
+      if (startSearch(reader)) reader.nav.currentPage = reader.search.hitPage;
+      return false;
+    case TargetKind::kNothing:
+      break;
   }
   showPage(reader);
   return false;

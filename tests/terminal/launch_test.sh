@@ -5,7 +5,6 @@
 # brings the printer notice.
 source "$(dirname "$0")/session_lib.sh"
 
-centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
 
 # --- The shelf: two copies of the sample book and one that cannot be read.
 mkdir -p "$TERM_DIR/shelf/first" "$TERM_DIR/shelf/second" "$TERM_DIR/shelf/broken/ISSUE"
@@ -56,14 +55,7 @@ term_stop
 # --- Printouts into files: the contents page, then a document.
 mkdir -p "$TERM_DIR/book" "$TERM_DIR/out"
 cp "$SESSION_BOOK"/* "$TERM_DIR/book/"
-wait_for_file() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    [ -e "$1" ] && return 0
-    sleep 0.02
-  done
-  fail "no printout $1"
-}
+wait_for_file() { wait_for_path "$1" "printout $1"; }
 term_start "$LARDER_BIN/larder" --print-to out book
 term_wait_text "Press any key to continue."
 session_ready

@@ -23,17 +23,8 @@ chmod +x "$TERM_DIR/bin/lp"
 jobs() { find "$TERM_DIR" -maxdepth 1 -name 'job.*' | wc -l; }
 attempts() { if [ -e "$TERM_DIR/attempts" ]; then wc -l <"$TERM_DIR/attempts"; else echo 0; fi; }
 
-wait_for_job() {
-  local i
-  for ((i = 0; i < 250; i++)); do
-    [ -e "$TERM_DIR/job.$1" ] && return 0
-    sleep 0.02
-  done
-  fail "no printer job $1"
-}
+wait_for_job() { wait_for_path "$TERM_DIR/job.$1" "printer job $1"; }
 
-# A text as rows 1, 24 and 25 centre it: from column 41 less half its length.
-centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
 
 session_start env PATH="$TERM_DIR/bin:$PATH"
 term_wait_text "Press any key to continue."

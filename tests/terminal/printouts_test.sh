@@ -40,14 +40,7 @@ PRINT_PATH="$TERM_DIR/bin:$TERM_DIR/tools"
 
 jobs() { ls "$TERM_DIR" | grep -c '^job\.'; }
 
-wait_for_job() {
-  local i
-  for ((i = 0; i < ${2:-5} * 50; i++)); do
-    [ -e "$TERM_DIR/job.$1" ] && return 0
-    sleep 0.02
-  done
-  fail "no printer job $1"
-}
+wait_for_job() { wait_for_path "$TERM_DIR/job.$1" "printer job $1" "${2:-5}"; }
 
 # Sends a key and waits until the reader has read it and waits again: a
 # key at the printer notice brings the same notice back when the attempt
@@ -61,7 +54,6 @@ key_taken() {
   session_ready
 }
 
-centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
 notice="             Please ready the printer.  Press any key to continue."
 
 session_start env PATH="$PRINT_PATH"

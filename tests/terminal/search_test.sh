@@ -6,7 +6,6 @@
 source "$(dirname "$0")/session_lib.sh"
 
 # A text as rows 24 and 25 centre it: from column 41 less half its length.
-centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
 found="Press + for next occurrence or Home for Table of Contents."
 
 # Sends a key and waits until row 4, the recipe's title box, names the page.

@@ -161,3 +161,16 @@ document_printout() {
     } while (@lines);
     print $out;' "$1"
 }
+
+# A text as rows 1, 24 and 25 centre it: from column 41 less half its length.
+centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
+
+# Waits for a file to appear, up to SECONDS (default 5); fails naming WHAT.
+wait_for_path() {  # PATH WHAT [SECONDS]
+  local i
+  for ((i = 0; i < ${3:-5} * 50; i++)); do
+    [ -e "$1" ] && return 0
+    sleep 0.02
+  done
+  fail "no $2"
+}

@@ -26,7 +26,6 @@ turn_to() {
 }
 
 # A text as the message line centres it: from column 41 less half its length.
-centred() { printf '%*s%s' $((40 - ${#1} / 2)) "" "$1"; }
 
 session_start
 term_wait_text "Press any key to continue."

@@ -228,8 +228,8 @@ class Checker {
   void checkTarget(const std::string& where, const std::string& target, const std::string& file,
                    const ReadPage& page) {
     ProblemCause cause{Part::kTarget, false, page.number, 0, target};
-    if (target.find(".DOC") == std::string::npos) {
-      if (target.empty() || target == "INDEX" || target == "index") return;
+    if (TargetKind kind = targetKindOf(target); kind != TargetKind::kDocument) {
+      if (target.empty() || kind == TargetKind::kSearch) return;
       warning(file, where,
               "Enter opens nothing for the target " + shown(target) +
                   " (only a name with \".DOC\" in capitals, or INDEX), and draws the page again",

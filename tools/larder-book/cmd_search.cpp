@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/dos_names.h"
 #include "base/error.h"
 #include "book_reader.h"
 #include "bookfile/page_reader.h"
@@ -77,12 +78,8 @@ SearchOptions readOptions(const Args& args) {
 // (a folder, a broken link) is a book that cannot be read, and is told.
 bool holdsBook(const std::filesystem::path& dir) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    std::string name = entry.path().filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
-    if (name == kBookFileName) return true;
-  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
   return false;
 }
 

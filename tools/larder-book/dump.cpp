@@ -210,7 +210,7 @@ class Dumper {
     std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
       if (page.rawHeader || page.header.type != kRecipePageType ||
-          page.header.target.find(".DOC") == std::string::npos)
+          targetKindOf(page.header.target) != TargetKind::kDocument)
         continue;
       try {
         paths.push_back(resolveDosName(folder_.dir, page.header.target));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 #include "bookfile/format.h"
 
 namespace larder::booktool {
@@ -263,20 +264,8 @@ namespace {
 // The length of the UTF-8 character at pos, or 0 when the bytes there are
 // not one (or it is a C1 control).
 std::size_t printableUtf8At(std::string_view s, std::size_t pos) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  std::uint8_t b = byte(pos);
-  if (b >= 0x20 && b < 0x7F) return 1;
-  std::size_t extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : 0;
-  if (extra == 0 || pos + extra >= s.size()) return 0;
-  char32_t ch = b & (0x3F >> extra);
-  for (std::size_t i = 1; i <= extra; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0;
-    ch = (ch << 6) | (byte(pos + i) & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (ch < kLeast[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
-  if (ch >= 0x80 && ch <= 0x9F) return 0;
-  return extra + 1;
+  Utf8Char c = decodeUtf8(s.substr(pos));
+  return isControlChar(c.ch) ? 0 : c.length;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "source_map.h"
 
+#include "base/dos_names.h"
 #include "markup.h"
 
 namespace larder::booktool {
@@ -16,18 +17,12 @@ const PageSource* pageOf(const BookSource& book, const std::vector<long>& pageSt
   return nullptr;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 // A document of the source by the name a page's target gives it (code page
 // 437 bytes, found as the reader finds a DOS name: letters in any case).
 const DocumentSource* documentNamed(const BookSource& book, const std::string& target) {
-  std::string name = upper(decodePlainText(target));
+  std::string name = decodePlainText(target);
   for (const auto& doc : book.documents)
-    if (upper(doc.name) == name) return &doc;
+    if (sameDosName(doc.name, name)) return &doc;
   return nullptr;
 }
 
