@@ -347,20 +347,6 @@ ScanStep scanStep(PageScan& scan) {
   return {ScanResult::kGoingOn, pageRecord(scan)};
 }
 
-std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types) {
-  PageScan scan = beginScan(file, 2, std::move(terms), std::move(types));
-  std::vector<int> hits;
-  for (;;) {
-    ScanStep step = scanStep(scan);
-    if (step.result == ScanResult::kHit) hits.push_back(pageRecord(scan));
-    if (step.result == ScanResult::kEnd) return hits;
-  }
-}
-
-}  // namespace larder
-
-namespace larder {
-
 void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
                            const std::function<void(const HitPage&)>& onHit) {
   // Whole blocks from the start: the scan goes through the book at once, and

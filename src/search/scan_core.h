@@ -181,10 +181,6 @@ int followingRecord(const PageScan& scan);
 // The text of the page under examination.
 std::span<const std::uint8_t> pageText(const PageScan& scan);
 
-// Every hit page from record 2 on, in order: a new search followed by asking
-// for the next occurrence until none is left.
-std::vector<int> findHitPages(InputFile& file, std::vector<SearchTerm> terms, std::string types);
-
 // A hit page and its first line as the scan read it: the page's bytes up to
 // the first line end (00), or all of them when it has none (lineEnded
 // false: the line reader would read on past the page). The line is valid
@@ -194,9 +190,10 @@ struct HitPage {
   std::string_view firstLine;
   bool lineEnded = true;
 };
-// findHitPages, giving each hit with its first line from the bytes already
-// read, in order, to onHit; the book is read in blocks of kScanBlockRecords
-// from the start.
+// Every hit page from record 2 on, in order, each with its first line from
+// the bytes already read, given to onHit: a new search followed by asking
+// for the next occurrence until none is left, the book read in blocks of
+// kScanBlockRecords from the start.
 void findHitPagesWithLines(InputFile& file, std::vector<SearchTerm> terms, std::string types,
                            const std::function<void(const HitPage&)>& onHit);
 

@@ -28,10 +28,18 @@ RawPage page(char type, std::vector<std::string> lines, std::string name = "PAGE
   return p;
 }
 
+// Every hit page from record 2 on, as the reader finds them: a new search,
+// then the next occurrence until none is left.
 std::vector<int> hits(const std::vector<std::uint8_t>& bytes, std::string_view text,
                       std::string types = "IT") {
   MemoryFile file(bytes);
-  return findHitPages(file, buildTermTable(text), std::move(types));
+  PageScan scan = beginScan(file, 2, buildTermTable(text), std::move(types));
+  std::vector<int> found;
+  for (;;) {
+    ScanStep step = scanStep(scan);
+    if (step.result == ScanResult::kHit) found.push_back(pageRecord(scan));
+    if (step.result == ScanResult::kEnd) return found;
+  }
 }
 
 // Overwrites book bytes at an offset counted from 0.
