@@ -21,10 +21,13 @@
 #include <string>
 
 #include "base/posix_files.h"
+#include "base/unique_fd.h"
 #include "console/backend.h"
 #include "console/key_decoder.h"
 #include "console/screen.h"
 #include "terminal/printer.h"
+
+struct screen;  // curses's SCREEN
 
 namespace larder {
 
@@ -97,7 +100,9 @@ class TerminalBackend : public Backend {
   void waitFor(std::optional<TimePoint> until, bool keys);
   void readInput();
 
-  bool active_ = false;
+  bool active_ = false;  // this back end holds the terminal
+  // The curses screen (SCREEN), from newterm to delscreen in restore.
+  ::screen* curses_ = nullptr;
   bool utf8_ = true;
   ColourMode colourMode_ = ColourMode::kMono;
   termios original_{};
@@ -107,8 +112,8 @@ class TerminalBackend : public Backend {
   FILE* frameFile_ = nullptr;
   std::string frame_;
   bool framesStarted_ = false;  // the first present has come
-  int savedStderr_ = -1;
-  int wakeRead_ = -1, wakeWrite_ = -1;
+  UniqueFd savedStderr_;
+  UniqueFd wakeRead_, wakeWrite_;  // the signal handlers' events
   bool tooSmall_ = false;
   int rows_ = 0, columns_ = 0;
   int top_ = 0, left_ = 0;  // the screen's offset in the terminal
