@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/unique_fd.h"
-#include "terminal/printer.h"
+#include "console/printer.h"
 
 namespace larder {
 

@@ -20,7 +20,6 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
-#include "terminal/lp_printer.h"
 #include "terminal/pc_colours.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tone_player.h"
@@ -92,9 +91,7 @@ bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<Printer> printer)
-    : printer_(printer ? std::move(printer) : std::make_unique<LpPrinter>()),
-      files_(std::move(folder)) {
+TerminalBackend::TerminalBackend() {
   assert(!gTerminalHeld && "one terminal back end at a time");
   // Only the character type matters to the screen and the keys; loading
   // every category of the locale would cost start-up time for nothing.

@@ -66,7 +66,7 @@ TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
   {
     TonePlayer player;
     RealTimeTones backend(dir.path(), player);
-    Console console(backend);
+    Console console(backend, backend.faultyFiles(), backend);
     console.tone(440, 4);  // 4 ticks: 0.2198 s
     console.tone(880, 2);
   }  // the player lets both finish before it closes the device
