@@ -46,7 +46,7 @@ std::string screenName(std::string_view name) {
   std::string out;
   while (!name.empty()) {
     Utf8Char c = decodeUtf8(name);
-    int code = c.length > 0 && c.ch >= 0x20 && c.ch != 0x7F ? unicodeToCp437(c.ch) : -1;
+    int code = c.length > 0 && !isControlChar(c.ch) ? unicodeToCp437(c.ch) : -1;
     out += code < 0 ? '?' : static_cast<char>(code);
     name.remove_prefix(c.length > 0 ? c.length : 1);
   }

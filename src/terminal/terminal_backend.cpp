@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 #include "terminal/pc_colours.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tone_player.h"
@@ -106,7 +107,7 @@ TerminalBackend::TerminalBackend() {
     // a row never shifts.
     if (!utf8_ || u == 0 || wcwidth(glyph) != 1)
       glyph = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c)));
-    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = L' ';
+    if (isControlChar(static_cast<char32_t>(glyph))) glyph = L' ';
     glyphs_[static_cast<std::size_t>(code)] = glyph;
   }
   pairs_.fill(-1);
