@@ -147,7 +147,8 @@ void writeBookFolder(const std::filesystem::path& dir) {
 
 // A reader over the headless console with the book open as file 1.
 struct BookReader {
-  explicit BookReader(const std::filesystem::path& dir) : backend(dir), console(backend) {
+  explicit BookReader(const std::filesystem::path& dir)
+      : backend(dir), console(backend, backend.faultyFiles(), backend) {
     console.openRecords(1, "ISSUE");
   }
   HeadlessBackend backend;

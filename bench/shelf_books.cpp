@@ -12,7 +12,6 @@
 #include "bookfile/book_writer.h"
 #include "console/console.h"
 #include "headless/headless_backend.h"
-#include "launch/folder_backend.h"
 #include "launch/shelf.h"
 
 namespace {
@@ -39,10 +38,9 @@ int find(const fs::path& dir, int runs) {
     std::vector<larder::ShelfBook> found = larder::findShelfBooks(dir);
     books = found.size();
     larder::HeadlessBackend headless(dir);
-    larder::FolderBackend folders(headless, dir);
-    larder::Console console(folders);
+    larder::Console console(headless, headless.faultyFiles(), headless);
     try {
-      larder::runShelf(console, folders, found);
+      larder::runShelf(console, found);
     } catch (const larder::ScriptEnded&) {
       // The first screen is drawn and waits for a key.
     }

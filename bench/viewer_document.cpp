@@ -62,7 +62,7 @@ Document documentOf(long lines) {
 void BM_OpenDocument(benchmark::State& state) {
   Document doc = documentOf(state.range(0));
   larder::HeadlessBackend backend(doc.folder);
-  larder::Console console(backend);
+  larder::Console console(backend, backend.faultyFiles(), backend);
   larder::Reader reader(console);
   for (auto _ : state) {
     backend.key(larder::ordinaryKey(larder::ascii::kEsc));
@@ -75,7 +75,7 @@ void BM_OpenDocument(benchmark::State& state) {
 void BM_PageMove(benchmark::State& state) {
   Document doc = documentOf(state.range(0));
   larder::HeadlessBackend backend(doc.folder);
-  larder::Console console(backend);
+  larder::Console console(backend, backend.faultyFiles(), backend);
   larder::Reader reader(console);
   // Opens the document and leaves it loaded: the key script ends at the
   // first key the viewer waits for.

@@ -78,7 +78,8 @@ void scriptKeys(HeadlessBackend& backend, std::string_view bytes) {
   }
 }
 
-Session::Session() : backend(folder().path()), console(backend), reader(console) {
+Session::Session()
+    : backend(folder().path()), console(backend, backend.faultyFiles(), backend), reader(console) {
   backend.setWallClock(std::chrono::system_clock::time_point{} + std::chrono::hours(500000));
 }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "console/console.h"
 #include "launch/command_line.h"
 #include "launch/shelf.h"
 #include "reader/startup.h"
 #include "terminal/file_printer.h"
+#include "terminal/lp_printer.h"
 #include "terminal/terminal_backend.h"
 
 int main(int argc, char** argv) {
@@ -42,26 +44,27 @@ int main(int argc, char** argv) {
   bool book = larder::holdsBook(line.folder);
   std::vector<larder::ShelfBook> shelf;
   if (!book) shelf = larder::findShelfBooks(line.folder);
+  // The console's three seams: the terminal, the folder's files (a shelf's
+  // console hands each book its own), and lp or the printout folder.
+  larder::PosixFileSystem files(line.folder);
   std::unique_ptr<larder::Printer> printer;
-  if (!line.printTo.empty()) printer = std::make_unique<larder::FilePrinter>(line.printTo);
+  if (line.printTo.empty()) {
+    printer = std::make_unique<larder::LpPrinter>();
+  } else {
+    printer = std::make_unique<larder::FilePrinter>(line.printTo);
+  }
 
   larder::ProgramEnd end;
   try {
-    larder::TerminalBackend backend(line.folder, std::move(printer));
+    larder::TerminalBackend terminal;
     try {
-      if (shelf.empty()) {
-        larder::Console console(backend);
-        end = larder::runReader(console);
-      } else {
-        larder::FolderBackend books(backend, line.folder);
-        larder::Console console(books);
-        end = larder::runShelf(console, books, shelf);
-      }
+      larder::Console console(terminal, files, *printer);
+      end = shelf.empty() ? larder::runReader(console) : larder::runShelf(console, shelf);
     } catch (...) {
-      backend.restore();
+      terminal.restore();
       throw;
     }
-    backend.restore();
+    terminal.restore();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "larder: %s\n", e.what());
     return 1;

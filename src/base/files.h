@@ -1,8 +1,9 @@
 #pragma once
-// The file system as the console layer sees it: DOS names in the book's
-// folder. Every failure throws BasicError with the DOS error number
-// (53 missing, 64 bad name, 70 write-protected, 61 disk full, 57 I/O, 71 not
-// ready).
+// The files of a book as the console layer sees them: DOS names in one
+// flat place, wherever it is (a folder, and as well a diskette image or an
+// archive: nothing here is tied to a POSIX folder). Every failure throws
+// BasicError with the DOS error number (53 missing, 64 bad name, 70
+// write-protected, 61 disk full, 57 I/O, 71 not ready).
 
 #include <algorithm>
 #include <cstddef>
@@ -56,8 +57,18 @@ class FileSystem {
   virtual std::unique_ptr<InputFile> openInput(std::string_view dosName) = 0;
   virtual std::unique_ptr<OutputFile> createOutput(std::string_view dosName) = 0;
   virtual void remove(std::string_view dosName) = 0;
-  // Reads the folder only; never writes.
+  // Looks only; never writes.
   virtual bool exists(std::string_view dosName) = 0;
+};
+
+// Files that can be read only (an image or an archive read in place): they
+// are a write-protected disk, so writing or removing a file fails with 70
+// as on a diskette with its tab set, which the reader already handles (a
+// bookmark that cannot be left). A source implements the reading half.
+class ReadOnlyFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<OutputFile> createOutput(std::string_view dosName) final;
+  void remove(std::string_view dosName) final;
 };
 
 }  // namespace larder

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/replacing_file.h"
+#include "base/unique_fd.h"
 
 namespace larder {
 
@@ -46,17 +49,16 @@ namespace {
 
 class PosixInput : public InputFile {
  public:
-  explicit PosixInput(int fd) : fd_(fd) {}
-  ~PosixInput() override { ::close(fd_); }
+  explicit PosixInput(UniqueFd fd) : fd_(std::move(fd)) {}
   std::int64_t length() override {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail(false);
+    if (::fstat(fd_.get(), &st) != 0) fail(false);
     return st.st_size;
   }
   std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
     std::size_t done = 0;
     while (done < into.size()) {
-      ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
+      ssize_t n = ::pread(fd_.get(), into.data() + done, into.size() - done,
                           static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -69,59 +71,34 @@ class PosixInput : public InputFile {
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
 };
 
-// Writes go to a hidden temporary file beside the target, which commit
-// renames over it, so that a failure part way never damages the old file.
+// A written file replaces the old one only at commit, so that a failure
+// part way never damages it.
 class PosixOutput : public OutputFile {
  public:
-  PosixOutput(std::filesystem::path target) : target_(std::move(target)) {
-    // Built by appending: GCC 12 at -O3 takes the chain of + for an overlap.
-    std::string leaf = ".";
-    leaf += target_.filename().string();
-    leaf += ".XXXXXX";
-    temp_ = (target_.parent_path() / leaf).string();
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0) fail(true);
-  }
-  ~PosixOutput() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(temp_.c_str());
-    }
+  explicit PosixOutput(const std::filesystem::path& target) try : file_(target) {
+  } catch (const std::system_error& e) {
+    throw BasicError(errorForErrno(e.code().value(), true));
   }
   void write(std::span<const std::uint8_t> bytes) override {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        fail(true);
-      }
-      done += static_cast<std::size_t>(n);
+    try {
+      file_.write(bytes);
+    } catch (const std::system_error& e) {
+      throw BasicError(errorForErrno(e.code().value(), true));
     }
   }
   void commit() override {
-    if (::fsync(fd_) != 0 && errno != EINVAL) fail(true);
-    ::fchmod(fd_, 0644);
-    if (::close(fd_) != 0) {
-      fd_ = -1;
-      ::unlink(temp_.c_str());
-      fail(true);
-    }
-    fd_ = -1;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-      int err = errno;
-      ::unlink(temp_.c_str());
-      throw BasicError(errorForErrno(err, true));
+    try {
+      file_.commit();
+    } catch (const std::system_error& e) {
+      throw BasicError(errorForErrno(e.code().value(), true));
     }
   }
 
  private:
-  std::filesystem::path target_;
-  std::string temp_;
-  int fd_ = -1;
+  ReplacingFile file_;
 };
 
 }  // namespace
@@ -133,25 +110,14 @@ std::unique_ptr<InputFile> PosixFileSystem::openInput(std::string_view dosName) 
   // Opened without blocking, so that a FIFO or a device under the name
   // cannot hold the program in open(); only a regular file is read (a folder
   // and anything else is a bad file name), and then reads block as usual.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) fail(false);
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) fail(false);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    throw BasicError(errorForErrno(err, false));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw BasicError(kBadFileName);
-  }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    int err = errno;
-    ::close(fd);
-    throw BasicError(errorForErrno(err, false));
-  }
-  return std::make_unique<PosixInput>(fd);
+  if (::fstat(fd.get(), &st) != 0) fail(false);
+  if (!S_ISREG(st.st_mode)) throw BasicError(kBadFileName);
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail(false);
+  return std::make_unique<PosixInput>(std::move(fd));
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::createOutput(std::string_view dosName) {

@@ -9,9 +9,10 @@ Utf8Char decodeUtf8(std::string_view text) {
   auto b = static_cast<unsigned char>(text[0]);
   if (b < 0x80) return {b, 1};
   std::size_t length = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || length > text.size()) return {};
+  if (length == 0) return {};
   char32_t ch = b & (0x7F >> length);
   for (std::size_t k = 1; k < length; ++k) {
+    if (k == text.size()) return {.cutShort = true};
     auto c = static_cast<unsigned char>(text[k]);
     if ((c & 0xC0) != 0x80) return {};
     ch = (ch << 6) | (c & 0x3F);

@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 text from outside the book (file names, arguments): its characters,
-// and a form of it that is safe to print.
+// UTF-8 text from outside the book (file names, arguments, book sources,
+// the terminal's keys): the one decoder of its characters, the one test of
+// a control character, and a form of the text that is safe to print.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +12,9 @@ namespace larder {
 struct Utf8Char {
   char32_t ch = 0;
   std::size_t length = 0;  // bytes; 0 when the text does not start with a character
+  // With length 0: the text ends inside a sequence that is right so far,
+  // so more bytes may still make it a character (keys arriving).
+  bool cutShort = false;
 };
 
 // The character the text starts with. A byte that starts no character, a

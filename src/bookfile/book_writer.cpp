@@ -1,8 +1,8 @@
 #include "bookfile/book_writer.h"
 
-#include <fstream>
 #include <stdexcept>
 
+#include "base/replacing_file.h"
 #include "bookfile/record_starts.h"
 
 namespace larder::bookwriter {
@@ -291,9 +291,7 @@ Bytes titleFile(const Page& page) {
 }
 
 void writeFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {
-  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
+  replaceFile(folder / name, bytes);
 }
 
 void writeBook(const std::filesystem::path& folder, const BookBuilder& book,

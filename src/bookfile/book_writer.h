@@ -242,7 +242,8 @@ std::vector<Bytes> pageLines(const Page& page,
 // A title file: the one page from record 1 (its links must be raw numbers).
 Bytes titleFile(const Page& page);
 
-// Writes bytes to folder/name, replacing any file of that name.
+// Writes bytes to folder/name, replacing any file of that name in one step
+// (replaceFile); throws std::system_error.
 void writeFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
 // Writes ISSUE, and LOGO.2 when a title page is given.
 void writeBook(const std::filesystem::path& folder, const BookBuilder& book,

@@ -1,15 +1,18 @@
 #pragma once
-// What a platform provides to the console: a place to show the screen
-// model, keys, clocks, a speaker, a printer spooler and files. There are two
-// back ends: the terminal (ncursesw, ALSA audio, lp) and, for the tests only,
-// a headless one (scripted keys, a virtual clock, captured printouts and
-// tones).
+// The user interface a platform gives the console: a place to show the
+// screen model, keys, clocks and a speaker. These belong together (a key
+// wait shows the screen first and is timed by the clock); the console's
+// files (base/files.h) and its printer (console/printer.h) are seams of
+// their own, handed to it beside the back end, so that a book's files can
+// come from anywhere.
+//
+// There are three back ends: the terminal (ncursesw, ALSA audio), the
+// off-screen one that draws into memory for the export, and, for the tests
+// only, the headless one (scripted keys, a virtual clock, captured tones).
 
 #include <chrono>
 #include <optional>
-#include <string_view>
 
-#include "base/files.h"
 #include "console/clock.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -38,19 +41,6 @@ class Backend {
   virtual void startTone(double hertz, std::chrono::duration<double> length) = 0;
 
   virtual bool isMonochrome() = 0;
-
-  // One printout is one job. Begin opens it; each write hands its bytes to
-  // the printer before it returns (it may wait for the printer to take
-  // them, never for ever); end finishes the job, so that everything written
-  // is printed; cancel, after a failure, drops what the printer has not yet
-  // printed. A failing call has already dropped the job. Errors: 68 no
-  // printer, 24/25/27 device failures.
-  virtual void printerBeginJob() = 0;
-  virtual void printerWrite(std::string_view bytes) = 0;
-  virtual void printerEndJob() = 0;
-  virtual void printerCancelJob() = 0;
-
-  virtual FileSystem& files() = 0;
 };
 
 }  // namespace larder

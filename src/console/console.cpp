@@ -19,7 +19,8 @@ struct Console::OpenFile {
   enum class Mode { kRecords, kLinesIn, kLinesOut } mode;
   std::unique_ptr<InputFile> input;
   std::unique_ptr<OutputFile> output;
-  // Line input: the whole file is read at open; position is the next byte.
+  // Line input: the whole (small) file is read at open; position is the
+  // next byte.
   std::vector<std::uint8_t> bytes;
   std::size_t position = 0;
   std::string_view text() const {
@@ -27,7 +28,8 @@ struct Console::OpenFile {
   }
 };
 
-Console::Console(Backend& backend) : backend_(backend) {}
+Console::Console(Backend& ui, FileSystem& files, Printer& printer)
+    : backend_(ui), fileSystem_(files), printer_(printer) {}
 Console::~Console() = default;
 
 void Console::setTextMode() {
@@ -114,7 +116,7 @@ void Console::tone(double hertz, double ticks) {
 
 void Console::openPrinterJob() {
   if (printerJobOpen_) return;
-  backend_.printerBeginJob();
+  printer_.beginJob();
   printerJobOpen_ = true;
 }
 
@@ -143,7 +145,7 @@ void Console::printerPut(std::string_view text, bool endLine) {
     column = 0;
   }
   try {
-    backend_.printerWrite(out);
+    printer_.write(out);
   } catch (const BasicError&) {
     printerCancelJob();
     throw;
@@ -163,14 +165,14 @@ void Console::printerEndJob() {
   if (!printerJobOpen_) return;
   printerJobOpen_ = false;
   printerColumn_ = 0;
-  backend_.printerEndJob();
+  printer_.endJob();
 }
 
 void Console::printerCancelJob() {
   printerColumn_ = 0;
   if (!printerJobOpen_) return;
   printerJobOpen_ = false;
-  backend_.printerCancelJob();
+  printer_.cancelJob();
 }
 
 Console::OpenFile& Console::file(int fileNumber) {
@@ -183,7 +185,7 @@ void Console::openRecords(int fileNumber, std::string_view name) {
   if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
   auto f = std::make_unique<OpenFile>();
   f->mode = OpenFile::Mode::kRecords;
-  f->input = backend_.files().openInput(name);
+  f->input = fileSystem_.openInput(name);
   files_[fileNumber] = std::move(f);
 }
 
@@ -211,8 +213,10 @@ void Console::openLinesIn(int fileNumber, std::string_view name) {
   if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
   auto f = std::make_unique<OpenFile>();
   f->mode = OpenFile::Mode::kLinesIn;
-  f->input = backend_.files().openInput(name);
-  // A document is read whole: the reader holds it in memory anyway.
+  f->input = fileSystem_.openInput(name);
+  // A line file is read whole at open: the reader reads only small ones so
+  // (the bookmark). Documents are not: the viewer reads them as they are
+  // shown, as a record file in blocks (base/text_document.h).
   std::int64_t length = f->input->length();
   f->bytes.resize(static_cast<std::size_t>(length));
   std::size_t got = f->input->readAt(0, f->bytes);
@@ -237,7 +241,7 @@ void Console::openLinesOut(int fileNumber, std::string_view name) {
   if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
   auto f = std::make_unique<OpenFile>();
   f->mode = OpenFile::Mode::kLinesOut;
-  f->output = backend_.files().createOutput(name);
+  f->output = fileSystem_.createOutput(name);
   files_[fileNumber] = std::move(f);
 }
 
@@ -270,11 +274,11 @@ void Console::closeAll() {
 }
 
 void Console::deleteFile(std::string_view name) {
-  backend_.files().remove(name);
+  fileSystem_.remove(name);
 }
 
 bool Console::fileExists(std::string_view name) {
-  return backend_.files().exists(name);
+  return fileSystem_.exists(name);
 }
 
 }  // namespace larder

@@ -1,8 +1,11 @@
 #pragma once
 // The console services every other layer relies on: the PC's text screen
 // and keyboard, printer, clock, speaker and files, named as the reader names
-// them. The screen model changes first; the back end is told afterwards.
-// Failures throw BasicError; nothing returns an error code.
+// them. It stands on three seams: the user interface back end (screen, keys,
+// clock, sound), the file system the book's files come from, and the
+// printer; each must outlive the console. The screen model changes first;
+// the back end is told afterwards. Failures throw BasicError; nothing
+// returns an error code.
 
 #include <array>
 #include <chrono>
@@ -14,22 +17,27 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.h"
 #include "bookfile/format.h"
 #include "console/backend.h"
+#include "console/printer.h"
 #include "console/screen.h"
 
 namespace larder {
 
 class Console {
  public:
-  explicit Console(Backend& backend);
+  Console(Backend& ui, FileSystem& files, Printer& printer);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  Backend& backend() { return backend_; }
+  // The seams it stands on, for a console of another book on the same
+  // screen, keys and printer.
+  Backend& ui() { return backend_; }
+  Printer& printer() { return printer_; }
 
   // --- Text screen
   void setTextMode();
@@ -123,6 +131,8 @@ class Console {
   void printerPut(std::string_view text, bool endLine);
 
   Backend& backend_;
+  FileSystem& fileSystem_;
+  Printer& printer_;
   Screen screen_;
   TimePoint lastPresent_{};
   TimePoint toneEnds_{};

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace larder {
 
@@ -176,24 +177,12 @@ KeyDecoder::Match KeyDecoder::decodeEscape(Key& key, std::size_t& used) const {
 }
 
 KeyDecoder::Match KeyDecoder::decodeUtf8(Key& key, std::size_t& used) const {
-  auto lead = static_cast<unsigned char>(pending_[0]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead >= 0xF8) {
-    used = 1;
-    return Match::kDropped;
-  }
-  char32_t ch = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= pending_.size()) return Match::kIncomplete;
-    auto b = static_cast<unsigned char>(pending_[i]);
-    if ((b & 0xC0) != 0x80) {
-      used = i;
-      return Match::kDropped;
-    }
-    ch = (ch << 6) | (b & 0x3F);
-  }
-  used = length;
-  int code = unicodeToCp437(ch);
+  Utf8Char c = larder::decodeUtf8(pending_);
+  if (c.cutShort) return Match::kIncomplete;
+  // A byte that starts no character is dropped alone; what follows it is
+  // read afresh.
+  used = c.length == 0 ? 1 : c.length;
+  int code = c.length == 0 ? -1 : unicodeToCp437(c.ch);
   if (code < 0) return Match::kDropped;
   key = code == 0 ? ext(3) : ord(code);
   return Match::kKey;

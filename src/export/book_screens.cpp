@@ -13,7 +13,7 @@
 namespace larder {
 
 BookScreens::BookScreens(const std::filesystem::path& folder)
-    : backend_(folder), console_(backend_), reader_(console_) {
+    : files_(folder), console_(backend_, files_, printer_), reader_(console_) {
   console_.setTextMode();
   reader_.layout.barBackground = 4;
   reader_.layout.barForeground = 7;

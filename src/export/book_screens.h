@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/posix_files.h"
 #include "console/console.h"
+#include "console/printer.h"
 #include "offscreen/offscreen_backend.h"
 #include "state/reader_state.h"
 
@@ -63,6 +65,8 @@ class BookScreens {
 
  private:
   OffscreenBackend backend_;
+  PosixFileSystem files_;  // the book's folder
+  NoPrinter printer_;      // an export prints nothing
   Console console_;
   Reader reader_;
 };

@@ -14,7 +14,6 @@
 #include "console/keys.h"
 #include "drawing/highlight.h"
 #include "drawing/message_line.h"
-#include "launch/folder_backend.h"
 #include "reader/startup.h"
 #include "state/reader_state.h"
 
@@ -47,7 +46,7 @@ std::string screenName(std::string_view name) {
   std::string out;
   while (!name.empty()) {
     Utf8Char c = decodeUtf8(name);
-    int code = c.length > 0 && c.ch >= 0x20 && c.ch != 0x7F ? unicodeToCp437(c.ch) : -1;
+    int code = c.length > 0 && !isControlChar(c.ch) ? unicodeToCp437(c.ch) : -1;
     out += code < 0 ? '?' : static_cast<char>(code);
     name.remove_prefix(c.length > 0 ? c.length : 1);
   }
@@ -68,8 +67,8 @@ void fill(Console& con, int row, int from, int to, std::uint8_t colour, char c =
 
 class Shelf {
  public:
-  Shelf(Console& console, FolderBackend& backend, const std::vector<ShelfBook>& books)
-      : con_(console), backend_(backend), reader_(console), books_(books) {}
+  Shelf(Console& console, const std::vector<ShelfBook>& books)
+      : con_(console), reader_(console), books_(books) {}
 
   ProgramEnd run() {
     con_.setTextMode();
@@ -101,9 +100,14 @@ class Shelf {
       notice_ = "That book cannot be read: " + errorText(book.error) + ".";
       return;
     }
-    backend_.setFolder(book.folder);
-    ProgramEnd end = runReader(con_);
-    con_.closeAll();
+    ProgramEnd end;
+    {
+      // Read as if the reader had been started in the book's folder.
+      PosixFileSystem files(book.folder);
+      Console bookConsole(con_.ui(), files, con_.printer());
+      end = runReader(bookConsole);
+      bookConsole.closeAll();
+    }
     // A book that ended by an error leaves its report on the shelf.
     if (!end.report.empty()) notice_ = end.report;
     con_.flushKeyboard();
@@ -174,7 +178,6 @@ class Shelf {
   }
 
   Console& con_;
-  FolderBackend& backend_;
   Reader reader_;
   const std::vector<ShelfBook>& books_;
   int first_ = 0;
@@ -220,8 +223,8 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
   return books;
 }
 
-ProgramEnd runShelf(Console& console, FolderBackend& backend, const std::vector<ShelfBook>& books) {
-  return Shelf(console, backend, books).run();
+ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books) {
+  return Shelf(console, books).run();
 }
 
 }  // namespace larder

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "launch/folder_backend.h"
 #include "state/program_end.h"
 
 namespace larder {
@@ -31,9 +30,9 @@ std::vector<ShelfBook> findShelfBooks(const std::filesystem::path& folder);
 // How many books one screen of the shelf lists.
 inline constexpr int kShelfRows = 16;
 
-// Shows the shelf on the console until End; a letter opens its book on the
-// same console, its files those of the book's folder (through the back end
-// the console stands on). Returns how the program ends.
-ProgramEnd runShelf(Console& console, FolderBackend& backend, const std::vector<ShelfBook>& books);
+// Shows the shelf on the console until End; a letter opens its book on a
+// console of its own, on the same screen, keys and printer, with the files
+// of the book's folder. Returns how the program ends.
+ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books);
 
 }  // namespace larder

@@ -1,14 +1,13 @@
 #pragma once
 // A back end that draws into memory only, for programs that render the
-// reader's screens without showing them (the book export): no keyboard, no
-// sound, no printer, and the files of one folder. Its clock stands still
-// until something waits, and then moves straight to the deadline, so a
-// timed pause in the drawing code costs no time.
+// reader's screens without showing them (the book export): no keyboard and
+// no sound. Its clock stands still until something waits, and then moves
+// straight to the deadline, so a timed pause in the drawing code costs no
+// time. (Its console takes its files and its printer beside it, NoPrinter
+// when nothing is printed.)
 
-#include <filesystem>
 #include <stdexcept>
 
-#include "base/posix_files.h"
 #include "console/backend.h"
 
 namespace larder {
@@ -20,8 +19,6 @@ struct NoKeyboard : std::logic_error {
 
 class OffscreenBackend : public Backend {
  public:
-  explicit OffscreenBackend(const std::filesystem::path& folder) : files_(folder) {}
-
   // Keeps a copy of the screen, the frame a display would show now.
   void present(const Screen& screen) override { presented_ = screen; }
   const Screen& presented() const { return presented_; }
@@ -40,16 +37,7 @@ class OffscreenBackend : public Backend {
   void startTone(double, std::chrono::duration<double>) override {}
   bool isMonochrome() override { return false; }
 
-  // There is no printer: every printout fails as with none attached (68).
-  void printerBeginJob() override;
-  void printerWrite(std::string_view) override;
-  void printerEndJob() override;
-  void printerCancelJob() override {}
-
-  FileSystem& files() override { return files_; }
-
  private:
-  PosixFileSystem files_;
   Screen presented_;
   TimePoint now_{};
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/error.h"
+#include "base/unique_fd.h"
 #include "terminal/lp_printer.h"
 
 namespace larder {
@@ -36,13 +37,11 @@ long printoutNumber(std::string_view name) {
 
 // The highest printout number in the folder (0 when there is none).
 long highestPrintout(int folderFd) {
-  int fd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return 0;
-  }
+  UniqueFd fd(openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return 0;
+  DIR* dir = fdopendir(fd.get());
+  if (dir == nullptr) return 0;
+  fd.release();  // the directory stream owns it now
   long highest = 0;
   while (dirent* entry = readdir(dir)) highest = std::max(highest, printoutNumber(entry->d_name));
   closedir(dir);
@@ -59,25 +58,23 @@ std::string FilePrinter::fileName(long n) {
 
 FilePrinter::~FilePrinter() {
   cancelJob();
-  if (folderFd_ >= 0) close(folderFd_);
 }
 
 void FilePrinter::beginJob() {
   cancelJob();
   // The folder is opened afresh for each printout, so one made or mended
   // while the reader runs is found.
-  if (folderFd_ >= 0) close(folderFd_);
-  folderFd_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd_ < 0) throw BasicError(kDeviceUnavailable);
+  folderFd_.reset(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd_) throw BasicError(kDeviceUnavailable);
   // The next number after the highest there; a name taken meanwhile (by
   // another reader printing into the same folder) moves on to the next.
-  long n = highestPrintout(folderFd_) + 1;
+  long n = highestPrintout(folderFd_.get()) + 1;
   for (int tries = 0; tries < 1000; ++tries, ++n) {
     std::string name = fileName(n);
-    int fd =
-        openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      fileFd_ = fd;
+    UniqueFd fd(openat(folderFd_.get(), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (fd) {
+      fileFd_ = std::move(fd);
       fileName_ = name;
       return;
     }
@@ -87,11 +84,11 @@ void FilePrinter::beginJob() {
 }
 
 void FilePrinter::write(std::string_view bytes) {
-  if (fileFd_ < 0) return;
+  if (!fileFd_) return;
   std::string out = LpPrinter::jobBytes(bytes);
   std::string_view left = out;
   while (!left.empty()) {
-    ssize_t n = ::write(fileFd_, left.data(), left.size());
+    ssize_t n = ::write(fileFd_.get(), left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw BasicError(kDeviceFault);
     left.remove_prefix(static_cast<std::size_t>(n));
@@ -99,18 +96,15 @@ void FilePrinter::write(std::string_view bytes) {
 }
 
 void FilePrinter::endJob() {
-  if (fileFd_ < 0) return;
-  int fd = fileFd_;
-  fileFd_ = -1;
+  if (!fileFd_) return;
   fileName_.clear();
-  if (close(fd) != 0 && errno != EINTR) throw BasicError(kDeviceFault);
+  if (fileFd_.close() != 0 && errno != EINTR) throw BasicError(kDeviceFault);
 }
 
 void FilePrinter::cancelJob() {
-  if (fileFd_ < 0) return;
-  close(fileFd_);
-  fileFd_ = -1;
-  unlinkat(folderFd_, fileName_.c_str(), 0);
+  if (!fileFd_) return;
+  fileFd_.reset();
+  unlinkat(folderFd_.get(), fileName_.c_str(), 0);
   fileName_.clear();
 }
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/printer.h"
+#include "base/unique_fd.h"
+#include "console/printer.h"
 
 namespace larder {
 
@@ -35,8 +36,8 @@ class FilePrinter : public Printer {
 
  private:
   std::filesystem::path folder_;
-  int folderFd_ = -1;
-  int fileFd_ = -1;
+  UniqueFd folderFd_;
+  UniqueFd fileFd_;
   std::string fileName_;
 };
 

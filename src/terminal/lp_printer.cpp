@@ -18,6 +18,7 @@
 
 #include "base/cp437.h"
 #include "base/error.h"
+#include "base/unique_fd.h"
 
 extern char** environ;
 
@@ -26,24 +27,12 @@ namespace larder {
 namespace {
 
 struct Pipe {
-  int read = -1, write = -1;
+  UniqueFd read, write;
   Pipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw BasicError(kDeviceUnavailable);
-    read = fds[0];
-    write = fds[1];
-  }
-  ~Pipe() {
-    closeRead();
-    closeWrite();
-  }
-  void closeRead() {
-    if (read >= 0) close(read);
-    read = -1;
-  }
-  void closeWrite() {
-    if (write >= 0) close(write);
-    write = -1;
+    read.reset(fds[0]);
+    write.reset(fds[1]);
   }
 };
 
@@ -57,9 +46,9 @@ bool isExecutableFile(const std::string& path) {
 pid_t startLp(const std::string& program, Pipe& in, Pipe& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out.write, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, in.read.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out.write.get(), STDERR_FILENO);
   // lp gets ordinary signal handling, whatever the reader has set.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -159,26 +148,26 @@ void LpPrinter::beginJob() {
   if (pid < 0) throw BasicError(kDeviceUnavailable);
   pid_ = pid;
   // (Called directly: the C library's header for it lacks C linkage.)
-  exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  in.closeRead();
-  out.closeWrite();
-  input_ = std::exchange(in.write, -1);
-  lpOutput_ = std::exchange(out.read, -1);
+  exitFd_.reset(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  in.read.reset();
+  out.write.reset();
+  input_ = std::move(in.write);
+  lpOutput_ = std::move(out.read);
   // Our ends never block: a write takes what fits and the rest waits in
   // poll(), with lp's output read meanwhile so that neither side can stall
   // the other.
-  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
-  fcntl(lpOutput_, F_SETFL, fcntl(lpOutput_, F_GETFL) | O_NONBLOCK);
+  fcntl(input_.get(), F_SETFL, fcntl(input_.get(), F_GETFL) | O_NONBLOCK);
+  fcntl(lpOutput_.get(), F_SETFL, fcntl(lpOutput_.get(), F_GETFL) | O_NONBLOCK);
   // The pipe holds no more than lp may be ahead of: the rest of a printout
   // waits for lp, so that it can still be stopped.
-  fcntl(input_, F_SETPIPE_SZ, kAheadBytes);
-  if (exitFd_ < 0) fail(kDeviceUnavailable);
+  fcntl(input_.get(), F_SETPIPE_SZ, kAheadBytes);
+  if (!exitFd_) fail(kDeviceUnavailable);
 }
 
 void LpPrinter::drainOutput() {
-  while (lpOutput_ >= 0) {
+  while (lpOutput_) {
     std::array<char, 4096> buffer;
-    ssize_t r = read(lpOutput_, buffer.data(), buffer.size());
+    ssize_t r = read(lpOutput_.get(), buffer.data(), buffer.size());
     if (r > 0) {
       output_.append(buffer.data(), static_cast<std::size_t>(r));
     } else if (r < 0 && errno == EINTR) {
@@ -186,20 +175,19 @@ void LpPrinter::drainOutput() {
     } else if (r < 0 && errno == EAGAIN) {
       return;
     } else {
-      close(lpOutput_);
-      lpOutput_ = -1;
+      lpOutput_.reset();
     }
   }
 }
 
 void LpPrinter::write(std::string_view bytes) {
-  if (input_ < 0) return;
+  if (!input_) return;
   std::string data = jobBytes(bytes);
   PipeSignalHeld held;
   std::size_t sent = 0;
   auto deadline = std::chrono::steady_clock::now() + patience_;
   while (sent < data.size()) {
-    ssize_t w = ::write(input_, data.data() + sent, data.size() - sent);
+    ssize_t w = ::write(input_.get(), data.data() + sent, data.size() - sent);
     if (w > 0) {
       sent += static_cast<std::size_t>(w);
       deadline = std::chrono::steady_clock::now() + patience_;
@@ -209,8 +197,8 @@ void LpPrinter::write(std::string_view bytes) {
     // EPIPE: lp has gone before the end of its job.
     if (w < 0 && errno != EAGAIN) fail(kDeviceFault);
     // The pipe is full: wait for lp to read on, taking what it says.
-    std::array<pollfd, 2> fds{{{input_, POLLOUT, 0}, {lpOutput_, POLLIN, 0}}};
-    nfds_t count = lpOutput_ >= 0 ? 2 : 1;
+    std::array<pollfd, 2> fds{{{input_.get(), POLLOUT, 0}, {lpOutput_.get(), POLLIN, 0}}};
+    nfds_t count = lpOutput_ ? 2 : 1;
     int ready = poll(fds.data(), count, millisecondsUntil(deadline));
     if (ready < 0 && errno != EINTR) fail(kDeviceFault);
     if (ready == 0 && std::chrono::steady_clock::now() >= deadline) fail(kDeviceTimeout);
@@ -220,8 +208,8 @@ void LpPrinter::write(std::string_view bytes) {
 
 bool LpPrinter::waitForExit(std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    std::array<pollfd, 2> fds{{{exitFd_, POLLIN, 0}, {lpOutput_, POLLIN, 0}}};
-    nfds_t count = lpOutput_ >= 0 ? 2 : 1;
+    std::array<pollfd, 2> fds{{{exitFd_.get(), POLLIN, 0}, {lpOutput_.get(), POLLIN, 0}}};
+    nfds_t count = lpOutput_ ? 2 : 1;
     int ready = poll(fds.data(), count, millisecondsUntil(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (count == 2 && fds[1].revents != 0) drainOutput();
@@ -236,9 +224,8 @@ bool LpPrinter::waitForExit(std::chrono::steady_clock::time_point deadline) {
 }
 
 void LpPrinter::endJob() {
-  if (input_ < 0) return;
-  close(input_);
-  input_ = -1;
+  if (!input_) return;
+  input_.reset();
   if (!waitForExit(std::chrono::steady_clock::now() + patience_)) fail(kDeviceTimeout);
   closeJob();
   if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) throw BasicError(kDeviceFault);
@@ -246,12 +233,11 @@ void LpPrinter::endJob() {
 
 void LpPrinter::stopLp() {
   if (pid_ < 0) return;
-  if (input_ >= 0) close(input_);
-  input_ = -1;
+  input_.reset();
   // The group: lp and anything it started, so that no part of the job
   // reaches the printer.
   kill(-pid_, SIGTERM);
-  if (exitFd_ < 0 || !waitForExit(std::chrono::steady_clock::now() + kStopGrace)) {
+  if (!exitFd_ || !waitForExit(std::chrono::steady_clock::now() + kStopGrace)) {
     kill(-pid_, SIGKILL);
     while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
     }
@@ -260,10 +246,9 @@ void LpPrinter::stopLp() {
 }
 
 void LpPrinter::closeJob() {
-  for (int* fd : {&input_, &lpOutput_, &exitFd_}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
+  input_.reset();
+  lpOutput_.reset();
+  exitFd_.reset();
   pid_ = -1;
 }
 

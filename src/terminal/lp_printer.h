@@ -23,7 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/printer.h"
+#include "base/unique_fd.h"
+#include "console/printer.h"
 
 namespace larder {
 
@@ -63,9 +64,9 @@ class LpPrinter : public Printer {
 
   std::chrono::milliseconds patience_;
   pid_t pid_ = -1;
-  int exitFd_ = -1;    // readable once lp has ended
-  int input_ = -1;     // lp's standard input
-  int lpOutput_ = -1;  // lp's standard output and error
+  UniqueFd exitFd_;    // readable once lp has ended
+  UniqueFd input_;     // lp's standard input
+  UniqueFd lpOutput_;  // lp's standard output and error
   int status_ = 0;
   std::string output_;
 };

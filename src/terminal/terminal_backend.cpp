@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -19,7 +20,7 @@
 #include <stdexcept>
 
 #include "base/cp437.h"
-#include "terminal/lp_printer.h"
+#include "base/utf8.h"
 #include "terminal/pc_colours.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/tone_player.h"
@@ -47,8 +48,10 @@ std::string capability(const char* name) {
   return out;
 }
 
-// The curses screen of the one terminal back end.
-SCREEN* gScreen = nullptr;
+// Whether a back end holds the terminal now. Curses, the terminal's modes,
+// stderr and the signal handlers belong to the process, so only one back
+// end may hold them at a time.
+bool gTerminalHeld = false;
 
 int rgbValue(Rgb c) {
   int v = (c.r << 16) | (c.g << 8) | c.b;
@@ -89,9 +92,8 @@ bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<Printer> printer)
-    : printer_(printer ? std::move(printer) : std::make_unique<LpPrinter>()),
-      files_(std::move(folder)) {
+TerminalBackend::TerminalBackend() {
+  assert(!gTerminalHeld && "one terminal back end at a time");
   // Only the character type matters to the screen and the keys; loading
   // every category of the locale would cost start-up time for nothing.
   std::setlocale(LC_CTYPE, "");
@@ -105,7 +107,7 @@ TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<P
     // a row never shifts.
     if (!utf8_ || u == 0 || wcwidth(glyph) != 1)
       glyph = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c)));
-    if (glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) glyph = L' ';
+    if (isControlChar(static_cast<char32_t>(glyph))) glyph = L' ';
     glyphs_[static_cast<std::size_t>(code)] = glyph;
   }
   pairs_.fill(-1);
@@ -114,41 +116,39 @@ TerminalBackend::TerminalBackend(std::filesystem::path folder, std::unique_ptr<P
     throw std::runtime_error("standard input is not a terminal");
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for signals");
-  wakeRead_ = wake[0];
-  wakeWrite_ = wake[1];
+  wakeRead_.reset(wake[0]);
+  wakeWrite_.reset(wake[1]);
 
   // Our handlers go in before curses starts, so curses installs none of its
   // own; until the leave bytes are known they restore the terminal modes.
   terminal::setRestoreState(original_, "", -1);
-  terminal::installSignalHandlers(wakeWrite_);
+  terminal::installSignalHandlers(wakeWrite_.get());
   // Curses writes a frame into a file in memory, in pieces of its own
   // buffer's size; sendFrame passes the whole frame to the terminal in one
   // write. Curses so never sees the terminal: takeOver, suspend and restore
   // set its modes on standard input themselves.
-  int frameFd = memfd_create("larder-frame", MFD_CLOEXEC);
-  if (frameFd >= 0) frameFile_ = fdopen(frameFd, "w");
-  if (frameFile_ == nullptr) {
-    if (frameFd >= 0) close(frameFd);
+  UniqueFd frameFd(memfd_create("larder-frame", MFD_CLOEXEC));
+  if (frameFd) frameFile_ = fdopen(frameFd.get(), "w");
+  if (frameFile_ != nullptr) {
+    frameFd.release();  // the stream owns it now
+  } else {
     frameFile_ = stdout;
   }
   std::string direct = directColourType();
-  if (!direct.empty()) gScreen = newterm(direct.c_str(), frameFile_, stdin);
-  if (gScreen == nullptr) gScreen = newterm(nullptr, frameFile_, stdin);
-  if (gScreen == nullptr) {
+  if (!direct.empty()) curses_ = newterm(direct.c_str(), frameFile_, stdin);
+  if (curses_ == nullptr) curses_ = newterm(nullptr, frameFile_, stdin);
+  if (curses_ == nullptr) {
     terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
     closeFrameFile();
-    close(wakeRead_);
-    close(wakeWrite_);
     throw std::runtime_error("this terminal type is not known (TERM)");
   }
   active_ = true;
+  gTerminalHeld = true;
   try {
     takeOver();
   } catch (...) {
     restore();
-    close(wakeRead_);
-    close(wakeWrite_);
     throw;
   }
 }
@@ -184,13 +184,10 @@ void TerminalBackend::takeOver() {
 
   // Nothing but the screen may reach the terminal: stderr goes to /dev/null
   // until the terminal is given back.
-  savedStderr_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    dup2(null, STDERR_FILENO);
-    close(null);
-  }
-  terminal::setRestoreState(original_, leave, savedStderr_);
+  savedStderr_.reset(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3));
+  UniqueFd null(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null) dup2(null.get(), STDERR_FILENO);
+  terminal::setRestoreState(original_, leave, savedStderr_.get());
 
   getmaxyx(stdscr, rows_, columns_);
   erase();
@@ -200,8 +197,6 @@ void TerminalBackend::takeOver() {
 
 TerminalBackend::~TerminalBackend() {
   restore();
-  if (wakeRead_ >= 0) close(wakeRead_);
-  if (wakeWrite_ >= 0) close(wakeWrite_);
 }
 
 void TerminalBackend::restore() {
@@ -213,17 +208,17 @@ void TerminalBackend::restore() {
   endwin();
   framesStarted_ = true;
   sendFrame();
-  delscreen(gScreen);
-  gScreen = nullptr;
+  delscreen(curses_);
+  curses_ = nullptr;
   closeFrameFile();
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   terminal::removeSignalHandlers();
   std::fflush(stdout);
-  if (savedStderr_ >= 0) {
-    dup2(savedStderr_, STDERR_FILENO);
-    close(savedStderr_);
-    savedStderr_ = -1;
+  if (savedStderr_) {
+    dup2(savedStderr_.get(), STDERR_FILENO);
+    savedStderr_.reset();
   }
+  gTerminalHeld = false;
 }
 
 void TerminalBackend::setUpColours() {
@@ -447,7 +442,7 @@ void TerminalBackend::suspend() {
   raise(SIGTSTP);
   // Here after fg.
   tcsetattr(STDIN_FILENO, TCSANOW, &readerMode_);
-  terminal::installSignalHandlers(wakeWrite_);
+  terminal::installSignalHandlers(wakeWrite_.get());
   reset_prog_mode();
   clearok(curscr, TRUE);
   checkSize();
@@ -457,7 +452,7 @@ void TerminalBackend::handleEvents() {
   char events[64];
   bool resize = false, suspendNow = false;
   for (;;) {
-    ssize_t n = read(wakeRead_, events, sizeof events);
+    ssize_t n = read(wakeRead_.get(), events, sizeof events);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) {
       auto e = static_cast<terminal::Event>(events[i]);
@@ -488,7 +483,7 @@ void TerminalBackend::readInput() {
 }
 
 void TerminalBackend::waitFor(std::optional<TimePoint> until, bool keys) {
-  pollfd fds[2] = {{wakeRead_, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  pollfd fds[2] = {{wakeRead_.get(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   timespec left{};
   timespec* limit = nullptr;
   if (until) {

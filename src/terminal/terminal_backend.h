@@ -1,30 +1,31 @@
 #pragma once
 // The back end for a modern terminal: ncursesw shows the screen model, keys
-// are read as raw bytes from the terminal and decoded, ALSA sounds tones and
-// lp prints. Book bytes only ever reach the terminal as glyphs (their
-// Unicode equivalents, or ASCII stand-ins when the locale is not UTF-8),
-// never as control sequences.
+// are read as raw bytes from the terminal and decoded, ALSA sounds tones.
+// (Printing is the printers' beside it: lp_printer.h, file_printer.h.) Book bytes only ever reach
+// the terminal as glyphs (their Unicode equivalents, or ASCII stand-ins when the locale is not
+// UTF-8), never as control sequences.
 //
 // The 80 x 25 screen sits in the middle of a larger terminal, the margin in
 // the terminal's own colours; a smaller
 // one shows a notice asking for at least 80 x 25 until it is made larger.
 // While the back end is up, stderr points at /dev/null so that nothing but
-// the screen reaches the terminal.
+// the screen reaches the terminal. The terminal is the process's: one back
+// end holds it at a time (asserted), from its start to restore().
 
 #include <termios.h>
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "base/posix_files.h"
+#include "base/unique_fd.h"
 #include "console/backend.h"
 #include "console/key_decoder.h"
 #include "console/screen.h"
-#include "terminal/printer.h"
+
+struct screen;  // curses's SCREEN
 
 namespace larder {
 
@@ -35,12 +36,9 @@ bool onTerminal();
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on stdin and stdout; the book's files are those
-  // of the folder, printouts go to the printer (none: lp). Throws
-  // std::runtime_error when the terminal cannot be used (unknown terminal
-  // type).
-  explicit TerminalBackend(std::filesystem::path folder = ".",
-                           std::unique_ptr<Printer> printer = nullptr);
+  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
+  // when the terminal cannot be used (unknown terminal type).
+  TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -58,11 +56,6 @@ class TerminalBackend : public Backend {
   void sleepUntil(TimePoint when) override;
   void startTone(double hertz, std::chrono::duration<double> length) override;
   bool isMonochrome() override { return colourMode_ == ColourMode::kMono; }
-  void printerBeginJob() override { printer_->beginJob(); }
-  void printerWrite(std::string_view bytes) override { printer_->write(bytes); }
-  void printerEndJob() override { printer_->endJob(); }
-  void printerCancelJob() override { printer_->cancelJob(); }
-  FileSystem& files() override { return files_; }
 
  private:
   enum class ColourMode { kMono, kAnsi8, kAnsi16, kXterm256, kDirect };
@@ -97,7 +90,9 @@ class TerminalBackend : public Backend {
   void waitFor(std::optional<TimePoint> until, bool keys);
   void readInput();
 
-  bool active_ = false;
+  bool active_ = false;  // this back end holds the terminal
+  // The curses screen (SCREEN), from newterm to delscreen in restore.
+  ::screen* curses_ = nullptr;
   bool utf8_ = true;
   ColourMode colourMode_ = ColourMode::kMono;
   termios original_{};
@@ -107,8 +102,8 @@ class TerminalBackend : public Backend {
   FILE* frameFile_ = nullptr;
   std::string frame_;
   bool framesStarted_ = false;  // the first present has come
-  int savedStderr_ = -1;
-  int wakeRead_ = -1, wakeWrite_ = -1;
+  UniqueFd savedStderr_;
+  UniqueFd wakeRead_, wakeWrite_;  // the signal handlers' events
   bool tooSmall_ = false;
   int rows_ = 0, columns_ = 0;
   int top_ = 0, left_ = 0;  // the screen's offset in the terminal
@@ -123,8 +118,6 @@ class TerminalBackend : public Backend {
   bool cursorVisible_ = true;
   int cursorShown_ = -1;
   KeyDecoder decoder_;
-  std::unique_ptr<Printer> printer_;
-  PosixFileSystem files_;
   std::unique_ptr<TonePlayer> tones_;
 };
 

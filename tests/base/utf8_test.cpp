@@ -30,5 +30,29 @@ TEST(ShownText, EscapesControlsBackslashesAndBytesThatAreNoUtf8) {
   for (const Case& c : cases) EXPECT_EQ(shownText(c.raw), c.shown) << c.shown;
 }
 
+TEST(DecodeUtf8, TellsACharacterCutShortFromBytesThatAreNone) {
+  struct Case {
+    std::string bytes;
+    Utf8Char decoded;
+  };
+  const Case cases[] = {
+      {"A", {U'A', 1}},
+      {"\xe2\x96\x91", {U'\u2591', 3}},
+      {"\xe2\x96", {.cutShort = true}},  // more bytes may yet come
+      {"\xf0", {.cutShort = true}},
+      {"\xe2z", {}},             // broken: no byte can mend it
+      {"\x80", {}},              // a continuation alone
+      {"\xc0\x8a", {}},          // overlong
+      {"\xf4\x90\x80\x80", {}},  // past U+10FFFF
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Utf8Char got = decodeUtf8(c.bytes);
+    EXPECT_EQ(got.ch, c.decoded.ch) << c.bytes;
+    EXPECT_EQ(got.length, c.decoded.length) << c.bytes;
+    EXPECT_EQ(got.cutShort, c.decoded.cutShort) << c.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace larder

@@ -53,7 +53,7 @@ struct ShownBackend : HeadlessBackend {
 
 std::string draw(const std::string& dir, const std::string& what) {
   ShownBackend backend(dir);
-  Console console(backend);
+  Console console(backend, backend.faultyFiles(), backend);
   Reader reader(console);
   console.setTextMode();
   reader.layout.barBackground = 4;

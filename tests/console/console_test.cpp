@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "base/error.h"
+#include "base/files.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 
@@ -134,6 +139,46 @@ TEST(Printer, NoPrinterIsDeviceUnavailable) {
   Scenario s;
   s.backend.failPrinter(kDeviceUnavailable);
   EXPECT_EQ(errorOf([&] { s.console.printerText("x"); }), 68);
+}
+
+// A book's files from somewhere other than a folder: bytes in memory, read
+// only, as a diskette image or an archive would give them.
+class MemoryFiles : public ReadOnlyFileSystem {
+ public:
+  void add(std::string name, std::string bytes) { files_[std::move(name)] = std::move(bytes); }
+  std::unique_ptr<InputFile> openInput(std::string_view dosName) override {
+    auto it = files_.find(std::string(dosName));
+    if (it == files_.end()) throw BasicError(kFileNotFound);
+    return std::make_unique<MemoryFile>(it->second);
+  }
+  bool exists(std::string_view dosName) override { return files_.contains(std::string(dosName)); }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+TEST(Files, ABookCanComeFromFilesThatAreNoFolderAndAreReadOnly) {
+  testing::TempDir dir;
+  HeadlessBackend machine(dir.path());
+  MemoryFiles files;
+  files.add("ISSUE", std::string(128, 'i') + "second");
+  files.add("BOOKMARK", "12\r\n");
+  Console console(machine, files, machine);
+  EXPECT_TRUE(console.fileExists("ISSUE"));
+  EXPECT_FALSE(console.fileExists("LOGO.2"));
+  EXPECT_EQ(errorOf([&] { console.openRecords(2, "LOGO.2"); }), kFileNotFound);
+  console.openRecords(1, "ISSUE");
+  EXPECT_EQ(console.fileLength(1), 134);
+  EXPECT_EQ(console.readRecord(1, 2)[5], 'd');
+  console.openLinesIn(2, "BOOKMARK");
+  EXPECT_EQ(console.readLine(2), "12");
+  console.closeAll();
+  // Writing is a write-protected disk's error, which the reader handles as
+  // such (a bookmark that cannot be left).
+  EXPECT_EQ(errorOf([&] { console.openLinesOut(3, "BOOKMARK"); }), kDiskWriteProtect);
+  EXPECT_FALSE(console.isOpen(3));
+  EXPECT_EQ(errorOf([&] { console.deleteFile("BOOKMARK"); }), kDiskWriteProtect);
+  EXPECT_TRUE(console.fileExists("BOOKMARK"));
 }
 
 }  // namespace

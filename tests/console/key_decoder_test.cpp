@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"CharacterWithoutCp437IsDropped", "\xe2\x82\xac!", {ordinaryKey('!')}},
         StreamCase{"StrayContinuationIsDropped", "\x80z", {ordinaryKey('z')}},
         StreamCase{"TruncatedUtf8IsDropped", "\xc3", {}},
+        StreamCase{"BrokenUtf8KeepsTheKeyAfterIt", "\xe2\x96z", {ordinaryKey('z')}},
+        StreamCase{"OverlongFormIsNoKey", "\xc1\x81z", {ordinaryKey('z')}},  // an A in disguise
         StreamCase{"WithoutUtf8BytesPassThrough", "\xe9", {ordinaryKey(0xe9)}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

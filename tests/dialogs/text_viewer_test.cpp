@@ -323,7 +323,7 @@ class MessageLineRecorder : public HeadlessBackend {
 struct OpeningSetup {
   testing::TempDir dir;
   MessageLineRecorder backend{dir.path()};
-  Console console{backend};
+  Console console{backend, backend.faultyFiles(), backend};
   Reader reader{console};
 };
 

@@ -33,7 +33,7 @@ struct CapturingBackend : HeadlessBackend {
 struct Watched {
   testing::TempDir dir;
   CapturingBackend backend{dir.path()};
-  Console console{backend};
+  Console console{backend, backend.faultyFiles(), backend};
   Reader reader{console};
 
   const Screen& lastShown() const { return backend.frames.back(); }

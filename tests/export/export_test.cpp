@@ -9,7 +9,10 @@
 #include <iterator>
 
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "commands.h"
+#include "console/console.h"
+#include "console/printer.h"
 #include "export/book_export.h"
 #include "export/screen_html.h"
 #include "offscreen/offscreen_backend.h"
@@ -197,16 +200,20 @@ TEST(ScreenHtml, RunsFollowTheColourBytesAndLinksWrapTheirColumns) {
 
 TEST(OffscreenBackend, HasNoKeysNoPrinterAndATimeThatJumpsToEachDeadline) {
   TempDir dir;
-  OffscreenBackend backend(dir.path());
+  OffscreenBackend backend;
   const TimePoint start = backend.now();
   EXPECT_EQ(backend.readKey(start + std::chrono::seconds(60)), std::nullopt);
   EXPECT_EQ(backend.now(), start + std::chrono::seconds(60));
   backend.sleepUntil(start);  // the clock never runs back
   EXPECT_EQ(backend.now(), start + std::chrono::seconds(60));
   EXPECT_THROW(backend.readKey(std::nullopt), NoKeyboard);
-  EXPECT_EQ(errorOf([&] { backend.printerBeginJob(); }), kDeviceUnavailable);
+  // The export's console beside it: no printer, the files of the folder.
+  PosixFileSystem files(dir.path());
+  NoPrinter printer;
+  Console console(backend, files, printer);
+  EXPECT_EQ(errorOf([&] { console.printerLine("x"); }), kDeviceUnavailable);
   dir.write("ISSUE", "x");
-  EXPECT_TRUE(backend.files().exists("issue"));
+  EXPECT_TRUE(console.fileExists("issue"));
 }
 
 }  // namespace

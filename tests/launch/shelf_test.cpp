@@ -18,15 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using bookwriter::BookBuilder;
 
-// The shelf's console in a scenario's folder: its files are those of the
-// folder the shelf gives it.
+// The shelf on the scenario's console, in its folder; each book it opens is
+// read on a console of its own, so the rows are those the display shows.
 struct Scenario : testing::Scenario {
-  FolderBackend folders{backend, dir.path()};
-  Console shelfConsole{folders};
-
-  ProgramEnd run() { return runShelf(shelfConsole, folders, findShelfBooks(dir.path())); }
+  ProgramEnd run() { return runShelf(console, findShelfBooks(dir.path())); }
   std::string text(int r) const {
-    std::string row = testing::screenRow(shelfConsole.screen(), r, 1, 80);
+    std::string row = testing::screenRow(backend.shown(), r, 1, 80);
     return row.substr(0, row.find_last_not_of(' ') + 1);
   }
   std::string picture() const {
@@ -35,7 +32,7 @@ struct Scenario : testing::Scenario {
     return out;
   }
   std::string colours(int r, int from, int to) const {
-    return testing::screenColours(shelfConsole.screen(), r, from, to);
+    return testing::screenColours(backend.shown(), r, from, to);
   }
 };
 
@@ -67,7 +64,7 @@ TEST(Shelf, ListsEachBookByTitleAndFolderAndTheUnreadableWithTheReason) {
   threeBooks(s);
   std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
   ASSERT_EQ(books.size(), 3u);
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   const char* picture =
       "  LARDER BOOKSHELF                                                     3 books\n"
       "\n"
@@ -104,7 +101,7 @@ TEST(Shelf, ALetterOpensItsBookAndQuittingItComesBackToTheShelf) {
   // shelf, a: the breads, whose page is read from its own folder.
   s.backend.key(ordinaryKey('C')).key(ordinaryKey(' ')).key(kEnd).key(ordinaryKey('n'));
   s.backend.key(ordinaryKey('a')).key(ordinaryKey(' '));
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(1), "THE BAKING PAGE");
   EXPECT_FALSE(fs::exists(s.dir.path() / "soups" / "BOOKMARK"));
 
@@ -132,7 +129,7 @@ TEST(Shelf, AnUnreadableBookIsNotOpenedAndABookEndingInAnErrorLeavesItsReport) {
   EXPECT_EQ(books[2].name, "empty");
   EXPECT_EQ(books[2].title, "");
   s.backend.key(ordinaryKey('b'));
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(24), "                    That book cannot be read: Bad file name.");
   EXPECT_EQ(s.text(8), "         B    Bad file name              damaged");
   EXPECT_EQ(s.text(9), "         C    (no title)                 empty");
@@ -140,7 +137,7 @@ TEST(Shelf, AnUnreadableBookIsNotOpenedAndABookEndingInAnErrorLeavesItsReport) {
   // The empty book opens, past its opening screen, and its page without a
   // header ends the reader with a report, which the shelf shows.
   s.backend.key(ordinaryKey('c')).key(ordinaryKey(' '));
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(24), "                              Illegal function call");
 }
 
@@ -166,7 +163,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
   ASSERT_EQ(books.size(), 40u);
 
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(7), "         A    TITLE 1 ·················· book01");
   EXPECT_EQ(s.text(22), "         P    TITLE 16 ················· book16");
   EXPECT_EQ(s.text(24), "            Type the letter of a book to open it.  Books 1-16 of 40.");
@@ -175,7 +172,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   // The last screen: books 33 to 40, letters A to H; a letter past them
   // does nothing, and PgDn at the end stays.
   s.backend.key(kPgDn).key(kPgDn).key(kPgDn).key(ordinaryKey('z'));
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(7), "         A    TITLE 33 ················· book33");
   EXPECT_EQ(s.text(14), "         H    TITLE 40 ················· book40");
   EXPECT_EQ(s.text(15), "");
@@ -184,7 +181,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
 
   // Back one screen, then H there is book 24.
   s.backend.key(kPgDn).key(kPgDn).key(kPgUp).key(ordinaryKey('h')).key(ordinaryKey(' '));
-  EXPECT_THROW(runShelf(s.shelfConsole, s.folders, books), ScriptEnded);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(1), "PAGE 24");
 }
 

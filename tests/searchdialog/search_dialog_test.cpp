@@ -98,7 +98,7 @@ struct SearchScene {
   TempDir dir;
   RawBook book;
   ShowingBackend backend{dir.path()};
-  Console console{backend};
+  Console console{backend, backend.faultyFiles(), backend};
   Reader reader{console};
 };
 

@@ -42,7 +42,8 @@ bool TempDir::exists(std::string_view name) const {
   return std::filesystem::exists(path_ / name);
 }
 
-Scenario::Scenario() : backend(dir.path()), console(backend), reader(console) {}
+Scenario::Scenario()
+    : backend(dir.path()), console(backend, backend.faultyFiles(), backend), reader(console) {}
 
 std::string Scenario::row(int r, int from, int to) const {
   return screenRow(console.screen(), r, from, to);

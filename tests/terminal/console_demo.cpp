@@ -11,7 +11,9 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "console/console.h"
+#include "terminal/lp_printer.h"
 #include "terminal/terminal_backend.h"
 
 namespace {
@@ -53,7 +55,9 @@ std::string describe(const larder::Key& k) {
 int main() {
   if (!larder::onTerminal()) return 2;
   larder::TerminalBackend backend;
-  Console con(backend);
+  larder::PosixFileSystem files;
+  larder::LpPrinter printer;
+  Console con(backend, files, printer);
   con.showCursor(false);
   drawDemo(con);
   std::string history;

@@ -9,10 +9,9 @@ namespace larder::booktool {
 
 // Throws std::runtime_error naming the file when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
-// Writes through a new temporary file that then takes the name, so a failed
-// build never leaves half a book and no symbolic link at the name (or at a
-// temporary name) is written through: a link there is replaced, its target
-// untouched.
+// Writes the file as base's replaceFile does, so a failed build never
+// leaves half a book and no link at the name is written through. Throws
+// std::runtime_error naming the file.
 void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace larder::booktool

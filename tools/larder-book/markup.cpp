@@ -25,25 +25,16 @@ bool isLineCode(std::uint8_t b) {
 
 // Reads one UTF-8 character at pos and moves pos past it.
 char32_t nextChar(std::string_view s, std::size_t& pos) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  std::uint8_t b = byte(pos);
-  int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || pos + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0))
-    throw MarkupError("the text is not valid UTF-8");
-  char32_t ch = extra == 0 ? b : b & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    std::uint8_t c = byte(pos + static_cast<std::size_t>(i));
-    if ((c & 0xC0) != 0x80) throw MarkupError("the text is not valid UTF-8");
-    ch = (ch << 6) | (c & 0x3F);
-  }
-  pos += static_cast<std::size_t>(extra) + 1;
-  return ch;
+  Utf8Char c = decodeUtf8(s.substr(pos));
+  if (c.length == 0) throw MarkupError("the text is not valid UTF-8");
+  pos += c.length;
+  return c.ch;
 }
 
 // A character for a message: as it is, or, for a control character, its
 // number, so that nothing acts on the terminal.
 std::string charName(char32_t ch) {
-  if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) {
+  if (isControlChar(ch)) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
     return std::string(name) + (ch == '\t' ? " (a tab)" : "");

@@ -171,13 +171,13 @@ bool HeadlessBackend::printerStrikes(PrinterStep step, long jobBytes) {
   return strikes;
 }
 
-void HeadlessBackend::printerBeginJob() {
+void HeadlessBackend::beginJob() {
   if (printerStrikes(PrinterStep::kBegin, 0)) throw BasicError(printerFault_->error);
   shownAtJobStart_ = shown_;
   job_ = std::string();
 }
 
-void HeadlessBackend::printerWrite(std::string_view bytes) {
+void HeadlessBackend::write(std::string_view bytes) {
   if (!job_) job_ = std::string();
   if (printerStrikes(PrinterStep::kWrite, static_cast<long>(job_->size() + bytes.size()))) {
     throw BasicError(printerFault_->error);
@@ -185,7 +185,7 @@ void HeadlessBackend::printerWrite(std::string_view bytes) {
   *job_ += bytes;
 }
 
-void HeadlessBackend::printerEndJob() {
+void HeadlessBackend::endJob() {
   if (!job_) return;
   std::string job = std::move(*job_);
   job_.reset();

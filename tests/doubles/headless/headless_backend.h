@@ -1,7 +1,10 @@
 #pragma once
-// A back end without a terminal, for tests: scripted keys, a virtual clock
-// that jumps ahead whenever the reader waits, captured printouts and tones,
-// and files in a real folder with injectable faults.
+// A machine without a terminal, for tests: the back end (scripted keys, a
+// virtual clock that jumps ahead whenever the reader waits, captured
+// tones), the printer (captured printouts, injectable faults) and files in
+// a real folder with injectable faults. The back end and the printer are
+// one object, which knows what the display showed when a job started; its
+// console is Console(h, h.faultyFiles(), h).
 //
 // Script events are taken in order:
 //   key(k)      arrives when the reader next waits (blocks) for a key;
@@ -25,6 +28,7 @@
 
 #include "base/posix_files.h"
 #include "console/backend.h"
+#include "console/printer.h"
 
 namespace larder {
 
@@ -67,7 +71,7 @@ class FaultyFileSystem : public FileSystem {
   std::vector<FileFault> faults_;
 };
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, public Printer {
  public:
   explicit HeadlessBackend(std::filesystem::path folder);
 
@@ -80,6 +84,8 @@ class HeadlessBackend : public Backend {
   bool scriptDone() const { return script_.empty(); }
 
   // --- what happened
+  // What the display shows: the screen as last presented.
+  const Screen& shown() const { return shown_; }
   const std::vector<std::string>& printJobs() const { return jobs_; }
   // What the display showed when the last printer job started.
   const Screen& shownAtJobStart() const { return shownAtJobStart_; }
@@ -107,11 +113,12 @@ class HeadlessBackend : public Backend {
   void sleepUntil(TimePoint when) override;
   void startTone(double hertz, std::chrono::duration<double> length) override;
   bool isMonochrome() override { return monochrome_; }
-  void printerBeginJob() override;
-  void printerWrite(std::string_view bytes) override;
-  void printerEndJob() override;
-  void printerCancelJob() override { job_.reset(); }
-  FileSystem& files() override { return files_; }
+
+  // --- Printer
+  void beginJob() override;
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void cancelJob() override { job_.reset(); }
 
  private:
   struct KeyEvent {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,34 @@
 
 namespace larder {
 namespace {
+
+// An environment variable set for the guard's life; then what was there
+// before comes back (or the variable goes), so the tests after see theirs.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 // The console's tone queue on the real clock, with tones sent to the player.
 class RealTimeTones : public HeadlessBackend {
@@ -61,15 +91,17 @@ TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
   std::ofstream(dir.path() / "asound.conf")
       << "pcm.!default { type file slave.pcm { type null } file \"" << file.string()
       << "\" format \"raw\" }\n";
-  setenv("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").c_str(), 1);
+  const auto before = environment("ALSA_CONFIG_PATH");
   constexpr int kRate = 48000;
   {
+    ScopedEnvironment alsa("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").string());
     TonePlayer player;
     RealTimeTones backend(dir.path(), player);
-    Console console(backend);
+    Console console(backend, backend.faultyFiles(), backend);
     console.tone(440, 4);  // 4 ticks: 0.2198 s
     console.tone(880, 2);
   }  // the player lets both finish before it closes the device
+  EXPECT_EQ(environment("ALSA_CONFIG_PATH"), before) << "the tests after would play to the file";
 
   std::vector<std::int16_t> s = readSamples(file);
   std::vector<std::size_t> sounding;
@@ -90,7 +122,7 @@ TEST(TerminalTones, QueuedTonesComeOutAtTheirPitchAndLengthOneAfterTheOther) {
 TEST(TerminalTones, WithoutAnAudioDeviceTheReaderIsSilent) {
   testing::TempDir dir;
   std::ofstream(dir.path() / "asound.conf") << "# no devices\n";
-  setenv("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").c_str(), 1);
+  ScopedEnvironment alsa("ALSA_CONFIG_PATH", (dir.path() / "asound.conf").string());
   TonePlayer player;
   player.play(440, 0.1);
   player.play(880, 0.1);

@@ -1,0 +1,48 @@
+#pragma once
+// Writing a file so that it takes the place of any earlier file of its name
+// in one step: the bytes go to a new hidden temporary file beside it
+// (.NAME.XXXXXX), which is made anew (never through a link lying in wait)
+// and renamed over the name once it is whole and on the disk. The rename
+// replaces whatever entry has the name, a link included, not its target. A
+// failure part way, or a file never committed, leaves the old file as it
+// was and no temporary file behind.
+//
+// Failures throw std::system_error with the errno of the failed call.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/unique_fd.h"
+
+namespace larder {
+
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::filesystem::path target);
+  // Without a commit the temporary file goes and the old file stays.
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void write(std::span<const std::uint8_t> bytes);
+  void write(std::string_view bytes);
+  // Puts the file on the disk with the mode of a new file (0666 less the
+  // umask) and gives it the target's name. Once only; after a failure the
+  // file is gone.
+  void commit();
+
+ private:
+  void discard();
+
+  std::filesystem::path target_;
+  std::string temporary_;
+  UniqueFd fd_;
+};
+
+// The whole file at once, through a ReplacingFile.
+void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace larder

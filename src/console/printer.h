@@ -1,0 +1,34 @@
+#pragma once
+// The printer as the console sees it. One printout is one job: begin opens
+// it; each write hands its bytes to the printer before it returns (it may
+// wait for the printer to take them, never for ever); end finishes the job,
+// so that everything written is printed; cancel, after a failure, drops
+// what the printer has not yet printed. A failing call has already dropped
+// the job. Failures are BasicErrors with the printer's numbers: 68 (Device
+// Unavailable) when there is no printer, 24 (Device Timeout) when it takes
+// nothing for too long, 25 (Device Fault) when it fails (27, out of paper,
+// where a printer can tell).
+
+#include <string_view>
+
+namespace larder {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual void beginJob() = 0;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void endJob() = 0;
+  virtual void cancelJob() = 0;
+};
+
+// No printer attached: every job fails as on a PC without one (68).
+class NoPrinter : public Printer {
+ public:
+  void beginJob() override;
+  void write(std::string_view bytes) override;
+  void endJob() override;
+  void cancelJob() override {}
+};
+
+}  // namespace larder

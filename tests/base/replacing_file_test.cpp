@@ -1,0 +1,100 @@
+// Writing a file in one step, and the one owner of a file descriptor.
+#include "base/replacing_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "base/unique_fd.h"
+#include "support/scenario.h"
+
+namespace larder {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
+
+// What the folder holds besides the named files: a temporary file left
+// behind would show here.
+int otherEntries(const fs::path& folder, std::initializer_list<const char*> names) {
+  int others = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    bool named = false;
+    for (const char* name : names) named = named || entry.path().filename() == name;
+    if (!named) ++others;
+  }
+  return others;
+}
+
+TEST(ReplacingFile, TakesTheNameOnlyAtCommitAndLeavesNoTemporaryFile) {
+  testing::TempDir dir;
+  dir.write("BOOKMARK", "old");
+  {
+    ReplacingFile file(dir.path() / "BOOKMARK");
+    file.write("new ");
+    EXPECT_EQ(dir.read("BOOKMARK"), "old");  // nothing shows before the commit
+    file.write("bytes");
+    file.commit();
+  }
+  EXPECT_EQ(dir.read("BOOKMARK"), "new bytes");
+  {
+    ReplacingFile dropped(dir.path() / "BOOKMARK");
+    dropped.write("never committed");
+  }
+  EXPECT_EQ(dir.read("BOOKMARK"), "new bytes");
+  EXPECT_EQ(otherEntries(dir.path(), {"BOOKMARK"}), 0);
+}
+
+TEST(ReplacingFile, ReplacesALinkAtTheNameAndNotItsTarget) {
+  testing::TempDir dir;
+  dir.write("victim", "untouched");
+  fs::create_symlink(dir.path() / "victim", dir.path() / "ISSUE");
+  replaceFile(dir.path() / "ISSUE", "book");
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "ISSUE"));
+  EXPECT_EQ(dir.read("ISSUE"), "book");
+  EXPECT_EQ(dir.read("victim"), "untouched");
+}
+
+TEST(ReplacingFile, AFolderThatIsNotThereFailsWithItsErrno) {
+  testing::TempDir dir;
+  try {
+    replaceFile(dir.path() / "missing" / "ISSUE", "book");
+    ADD_FAILURE() << "no error";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+  }
+}
+
+TEST(UniqueFd, ClosesOnceByItsOneOwner) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    UniqueFd read(fds[0]);
+    UniqueFd moved = std::move(read);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(moved.get(), fds[0]);
+    {
+      UniqueFd write(fds[1]);
+      EXPECT_EQ(write.close(), 0);
+      EXPECT_FALSE(isOpen(fds[1]));
+      EXPECT_EQ(write.close(), 0);  // already closed: nothing to do
+    }
+    EXPECT_TRUE(isOpen(fds[0]));  // the moved-from owner closed nothing
+  }
+  EXPECT_FALSE(isOpen(fds[0]));
+  UniqueFd kept(::dup(STDOUT_FILENO));
+  int fd = kept.release();
+  EXPECT_TRUE(isOpen(fd));
+  ::close(fd);
+}
+
+}  // namespace
+}  // namespace larder
