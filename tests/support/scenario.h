@@ -1,7 +1,6 @@
 #pragma once
 // A reader on the headless console in a temporary folder, with pictures of
-// the screen for comparisons: one of characters (as UTF-8 glyphs) and one of
-// colour bytes.
+// its screen (support/screen_picture.h) for comparisons.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "console/console.h"
 #include "headless/headless_backend.h"
 #include "state/reader_state.h"
+#include "support/screen_picture.h"
 
 namespace larder::testing {
 
@@ -43,8 +43,10 @@ struct Scenario {
   std::string row(int r, int from = 1, int to = 80) const;
   // Row r with trailing blanks removed.
   std::string text(int r) const;
-  // Rows 1-25, one line each, trailing blanks removed.
-  std::string picture() const;
+  // Rows from..to, one line each, trailing blanks removed.
+  std::string picture(int fromRow = 1, int toRow = Screen::kRows) const;
+  // The colours of rows from..to as the key's letters, one line each.
+  std::string colourPicture(const ColourKey& key, int fromRow = 1, int toRow = Screen::kRows) const;
   // The colour bytes of row r, two hex digits a cell, columns from..to.
   std::string colours(int r, int from = 1, int to = 80) const;
 };
