@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,26 @@
 #include "headless/headless_backend.h"
 #include "state/reader_state.h"
 #include "support/screen_picture.h"
+
+namespace larder {
+
+// How a test's failure shows a key's outcome: by its name.
+inline void PrintTo(KeyOutcome outcome, std::ostream* out) {
+  switch (outcome) {
+    case KeyOutcome::kNoCommand:
+      *out << "KeyOutcome::kNoCommand";
+      return;
+    case KeyOutcome::kPageChanged:
+      *out << "KeyOutcome::kPageChanged";
+      return;
+    case KeyOutcome::kNothingToDraw:
+      *out << "KeyOutcome::kNothingToDraw";
+      return;
+  }
+  *out << "KeyOutcome(" << static_cast<int>(outcome) << ")";
+}
+
+}  // namespace larder
 
 namespace larder::testing {
 
