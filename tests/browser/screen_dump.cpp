@@ -19,7 +19,7 @@
 #include "page/page_render.h"
 #include "reader/opening_screen.h"
 #include "reader/page_loop.h"
-#include "support/test_helpers.h"
+#include "support/screen_picture.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::string json(const std::string& s) {
 std::string picture(const Screen& screen) {
   std::string rows, colours;
   for (int r = 1; r <= Screen::kRows; ++r) {
-    rows += (r > 1 ? "," : "") + json(testing::screenRow(screen, r));
-    colours += (r > 1 ? "," : "") + json(testing::screenColours(screen, r));
+    rows += (r > 1 ? "," : "") + json(larder::testing::screenRow(screen, r));
+    colours += (r > 1 ? "," : "") + json(larder::testing::screenColours(screen, r));
   }
   return "{\"rows\":[" + rows + "],\"colours\":[" + colours + "]}";
 }

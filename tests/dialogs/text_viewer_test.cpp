@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "console/keys.h"
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {

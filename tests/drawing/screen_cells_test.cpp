@@ -15,9 +15,9 @@ using testing::Scenario;
 struct CellsCase {
   const char* name;
   std::string text;
-  int colourDisplay;
-  int column, row;  // counted from 0
-  int checkRow;     // counted from 1
+  int colourDisplay = 1;
+  int column = 0, row = 0;  // where the text starts, counted from 0
+  int checkRow;             // the cells checked, counted from 1
   int checkFrom, checkTo;
   std::string shown;
   std::string colours;
@@ -25,38 +25,118 @@ struct CellsCase {
 
 TEST(WriteCells, DrawsCharactersColoursAndRuns) {
   const std::vector<CellsCase> cases = {
-      {"only the end byte", "\x1F", 1, 0, 0, 1, 1, 3, "...", "020202"},
-      {"colour applies to what follows",
-       "\xFF\x1E"
-       "AB\xFF\x07"
-       "C\x1F",
-       1, 0, 0, 1, 1, 4, "ABC.", "1E1E0702"},
-      {"a run of 40", "\x7F\x28\xC4x\x1F", 1, 0, 0, 1, 39, 42, "──x.", "07070702"},
-      {"wraps to the next row", "0123456789\x1F", 1, 75, 4, 5, 76, 80, "01234", "0707070707"},
-      {"the wrapped part", "0123456789\x1F", 1, 75, 4, 6, 1, 6, "56789.", "070707070702"},
-      {"a run past the right edge", "\x7F\x0A=\x1F", 1, 75, 0, 2, 1, 6, "=====.", "070707070702"},
-      {"operands may be the end byte",
-       "\xFF\x1F"
-       "a\x7F\x02\x1F"
-       "b\x1F",
-       1, 0, 0, 1, 1, 5, "a▼▼b.", "1F1F1F1F02"},
-      {"text ends inside a code", "a\xFF", 1, 0, 0, 1, 1, 2, "a.", "0702"},
-      {"text ends inside a run", "a\x7F\x05", 1, 0, 0, 1, 1, 2, "a.", "0702"},
-      {"nothing past the last cell", "abc\x1F", 1, 78, 24, 25, 79, 80, "ab", "0707"},
-      {"nothing past the last cell, first row kept", "abc\x1F", 1, 78, 24, 1, 1, 1, ".", "02"},
-      {"monochrome",
-       "\xFF\x4E"
-       "a\xFF\x19"
-       "b\xFF\x07"
-       "c\xFF\xCE"
-       "d\xFF\x99"
-       "e\x1F",
-       0, 0, 0, 1, 1, 5, "abcde", "701F07709F"},
-      {"colour display keeps colours",
-       "\xFF\x4E"
-       "a\xFF\x19"
-       "b\x1F",
-       1, 0, 0, 1, 1, 2, "ab", "4E19"},
+      {.name = "only the end byte",
+       .text = "\x1F",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 3,
+       .shown = "...",
+       .colours = "020202"},
+      {.name = "colour applies to what follows",
+       .text = "\xFF\x1E"
+               "AB\xFF\x07"
+               "C\x1F",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 4,
+       .shown = "ABC.",
+       .colours = "1E1E0702"},
+      {.name = "a run of 40",
+       .text = "\x7F\x28\xC4x\x1F",
+       .checkRow = 1,
+       .checkFrom = 39,
+       .checkTo = 42,
+       .shown = "──x.",
+       .colours = "07070702"},
+      {.name = "wraps to the next row",
+       .text = "0123456789\x1F",
+       .column = 75,
+       .row = 4,
+       .checkRow = 5,
+       .checkFrom = 76,
+       .checkTo = 80,
+       .shown = "01234",
+       .colours = "0707070707"},
+      {.name = "the wrapped part",
+       .text = "0123456789\x1F",
+       .column = 75,
+       .row = 4,
+       .checkRow = 6,
+       .checkFrom = 1,
+       .checkTo = 6,
+       .shown = "56789.",
+       .colours = "070707070702"},
+      {.name = "a run past the right edge",
+       .text = "\x7F\x0A=\x1F",
+       .column = 75,
+       .checkRow = 2,
+       .checkFrom = 1,
+       .checkTo = 6,
+       .shown = "=====.",
+       .colours = "070707070702"},
+      {.name = "operands may be the end byte",
+       .text = "\xFF\x1F"
+               "a\x7F\x02\x1F"
+               "b\x1F",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 5,
+       .shown = "a▼▼b.",
+       .colours = "1F1F1F1F02"},
+      {.name = "text ends inside a code",
+       .text = "a\xFF",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 2,
+       .shown = "a.",
+       .colours = "0702"},
+      {.name = "text ends inside a run",
+       .text = "a\x7F\x05",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 2,
+       .shown = "a.",
+       .colours = "0702"},
+      {.name = "nothing past the last cell",
+       .text = "abc\x1F",
+       .column = 78,
+       .row = 24,
+       .checkRow = 25,
+       .checkFrom = 79,
+       .checkTo = 80,
+       .shown = "ab",
+       .colours = "0707"},
+      {.name = "nothing past the last cell, first row kept",
+       .text = "abc\x1F",
+       .column = 78,
+       .row = 24,
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 1,
+       .shown = ".",
+       .colours = "02"},
+      {.name = "monochrome",
+       .text = "\xFF\x4E"
+               "a\xFF\x19"
+               "b\xFF\x07"
+               "c\xFF\xCE"
+               "d\xFF\x99"
+               "e\x1F",
+       .colourDisplay = 0,
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 5,
+       .shown = "abcde",
+       .colours = "701F07709F"},
+      {.name = "colour display keeps colours",
+       .text = "\xFF\x4E"
+               "a\xFF\x19"
+               "b\x1F",
+       .checkRow = 1,
+       .checkFrom = 1,
+       .checkTo = 2,
+       .shown = "ab",
+       .colours = "4E19"},
   };
   for (const CellsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,15 +167,89 @@ struct ScrollCase {
 
 TEST(ScrollWindow, ScrollsOrBlanksOnlyTheRectangle) {
   const std::string rows = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+  // The modes of scrollWindow: 1 up, 2 down, 0 (as any other) blank.
+  constexpr int kBlank = 0, kUp = 1, kDown = 2;
   const std::vector<ScrollCase> cases = {
-      {"up one line", 3, 1, 22, 80, 1, 1, 0, "ABDEFGHIJKLMNOPQRSTUV_WXY", 0x00},
-      {"down two lines", 3, 21, 22, 80, 2, 2, 0, "AB__CDEFGHIJKLMNOPQRSTWXY", 0x00},
-      {"up three lines", 18, 20, 23, 80, 1, 3, 0, "ABCDEFGHIJKLMNOPQUVW___XY", 0x00},
-      {"blank mode ignores lines", 1, 1, 23, 80, 0, 5, 0, "_______________________XY", 0x00},
-      {"lines 0 blanks", 3, 1, 22, 80, 1, 0, 4, "AB____________________WXY", 0x40},
-      {"lines not less than the height", 24, 1, 25, 80, 2, 2, 4, "ABCDEFGHIJKLMNOPQRSTUVW__", 0x40},
-      {"unknown mode blanks", 1, 1, 1, 80, 7, 1, 4, "_BCDEFGHIJKLMNOPQRSTUVWXY", 0x40},
-      {"fill halves swapped", 10, 1, 10, 80, 0, 0, 0x14, "ABCDEFGHI_KLMNOPQRSTUVWXY", 0x41},
+      {.name = "up one line",
+       .top = 3,
+       .left = 1,
+       .bottom = 22,
+       .right = 80,
+       .mode = kUp,
+       .lines = 1,
+       .fill = 0,
+       .column40 = "ABDEFGHIJKLMNOPQRSTUV_WXY",
+       .blankColour = 0x00},
+      {.name = "down two lines",
+       .top = 3,
+       .left = 21,
+       .bottom = 22,
+       .right = 80,
+       .mode = kDown,
+       .lines = 2,
+       .fill = 0,
+       .column40 = "AB__CDEFGHIJKLMNOPQRSTWXY",
+       .blankColour = 0x00},
+      {.name = "up three lines",
+       .top = 18,
+       .left = 20,
+       .bottom = 23,
+       .right = 80,
+       .mode = kUp,
+       .lines = 3,
+       .fill = 0,
+       .column40 = "ABCDEFGHIJKLMNOPQUVW___XY",
+       .blankColour = 0x00},
+      {.name = "blank mode ignores lines",
+       .top = 1,
+       .left = 1,
+       .bottom = 23,
+       .right = 80,
+       .mode = kBlank,
+       .lines = 5,
+       .fill = 0,
+       .column40 = "_______________________XY",
+       .blankColour = 0x00},
+      {.name = "lines 0 blanks",
+       .top = 3,
+       .left = 1,
+       .bottom = 22,
+       .right = 80,
+       .mode = kUp,
+       .lines = 0,
+       .fill = 4,
+       .column40 = "AB____________________WXY",
+       .blankColour = 0x40},
+      {.name = "lines not less than the height",
+       .top = 24,
+       .left = 1,
+       .bottom = 25,
+       .right = 80,
+       .mode = kDown,
+       .lines = 2,
+       .fill = 4,
+       .column40 = "ABCDEFGHIJKLMNOPQRSTUVW__",
+       .blankColour = 0x40},
+      {.name = "unknown mode blanks",
+       .top = 1,
+       .left = 1,
+       .bottom = 1,
+       .right = 80,
+       .mode = 7,
+       .lines = 1,
+       .fill = 4,
+       .column40 = "_BCDEFGHIJKLMNOPQRSTUVWXY",
+       .blankColour = 0x40},
+      {.name = "fill halves swapped",
+       .top = 10,
+       .left = 1,
+       .bottom = 10,
+       .right = 80,
+       .mode = kBlank,
+       .lines = 0,
+       .fill = 0x14,
+       .column40 = "ABCDEFGHI_KLMNOPQRSTUVWXY",
+       .blankColour = 0x41},
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@
 #include "bookfile/book_writer.h"
 #include "console/keys.h"
 #include "support/scenario.h"
-#include "support/test_helpers.h"
+#include "support/screen_picture.h"
 
 namespace larder {
 namespace {
@@ -23,13 +23,12 @@ using bookwriter::BookBuilder;
 struct Scenario : testing::Scenario {
   ProgramEnd run() { return runShelf(console, findShelfBooks(dir.path())); }
   std::string text(int r) const {
-    std::string row = testing::screenRow(backend.shown(), r, 1, 80);
-    return row.substr(0, row.find_last_not_of(' ') + 1);
+    std::string row = testing::screenPicture(backend.shown(), r, r);
+    return row.substr(0, row.size() - 1);
   }
-  std::string picture() const {
-    std::string out;
-    for (int r = 1; r <= Screen::kRows; ++r) out += text(r) + "\n";
-    return out;
+  std::string picture() const { return testing::screenPicture(backend.shown()); }
+  std::string colourPicture(const testing::ColourKey& key) const {
+    return testing::colourPicture(backend.shown(), key);
   }
   std::string colours(int r, int from, int to) const {
     return testing::screenColours(backend.shown(), r, from, to);
@@ -65,32 +64,67 @@ TEST(Shelf, ListsEachBookByTitleAndFolderAndTheUnreadableWithTheReason) {
   std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
   ASSERT_EQ(books.size(), 3u);
   EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
-  const char* picture =
-      "  LARDER BOOKSHELF                                                     3 books\n"
-      "\n"
-      "  ╔══════════════════════════════════════════════════════════════════════════╗\n"
-      "  ║                        C H O O S E   A   B O O K                         ║\n"
-      "  ╚══════════════════════════════════════════════════════════════════════════╝\n"
-      "\n"
-      "         A    BREADS AND CAKES ········· baking\n"
-      "         B    Bad file name              damaged\n"
-      "         C    SOUPS ···················· soups\n"
-      "\n\n\n\n\n\n\n\n\n\n\n\n\n\n"
-      "                      Type the letter of a book to open it.\n"
-      "                                    End-Quit\n";
-  EXPECT_EQ(s.picture(), picture);
-  // Colours: the band white on blue, the letters black on cyan, titles
-  // white, leaders dark grey, folders cyan, the reason light red; the bars
-  // in the books' bar colour, keys highlighted.
-  EXPECT_EQ(s.colours(1, 1, 4), "1F1F1F1F");
-  EXPECT_EQ(s.colours(3, 3, 4), "0E0E");
-  EXPECT_EQ(s.colours(7, 9, 16), "3030300707070F0F");
-  EXPECT_EQ(s.colours(7, 31, 33), "070808");
-  EXPECT_EQ(s.colours(7, 42, 43), "0303");
-  EXPECT_EQ(s.colours(8, 15, 16), "0C0C");
-  EXPECT_EQ(s.colours(24, 1, 1), "40");
-  EXPECT_EQ(s.colours(24, 31, 38), "474F4F4F4F4F4F47");  // " letter "
-  EXPECT_EQ(s.colours(25, 37, 41), "4F4F4F4747");        // "End-Q"
+  EXPECT_PICTURE(s.picture(), R"(
+  LARDER BOOKSHELF                                                     3 books
+
+  ╔══════════════════════════════════════════════════════════════════════════╗
+  ║                        C H O O S E   A   B O O K                         ║
+  ╚══════════════════════════════════════════════════════════════════════════╝
+
+         A    BREADS AND CAKES ········· baking
+         B    Bad file name              damaged
+         C    SOUPS ···················· soups
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                      Type the letter of a book to open it.
+                                    End-Quit
+)");
+  // Colours: the band white on blue (B), the frame yellow (y), its heading
+  // white (W); the letters black on cyan (c), titles white, leaders dark grey
+  // (g), folders cyan (f), the reason light red (R); the bars in the books'
+  // bar colour (r on -), keys highlighted (K).
+  const testing::ColourKey colours = {{' ', 0x07}, {'B', 0x1F}, {'y', 0x0E}, {'W', 0x0F},
+                                      {'c', 0x30}, {'g', 0x08}, {'f', 0x03}, {'R', 0x0C},
+                                      {'-', 0x40}, {'r', 0x47}, {'K', 0x4F}};
+  EXPECT_PICTURE(s.colourPicture(colours), R"(
+BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
+
+  yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+  yyyyyyyyyyyyyyyyyyyyyyyyyWWWWWWWWWWWWWWWWWWWWWWWWWyyyyyyyyyyyyyyyyyyyyyyyyyy
+  yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+
+        ccc   WWWWWWWWWWWWWWWW ggggggggg ffffff
+        ccc   RRRRRRRRRRRRR              fffffff
+        ccc   WWWWW gggggggggggggggggggg fffff
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+----------------------rrrrrrrrrKKKKKKrrrrrrrrrrrrrrrrrrrrrr---------------------
+------------------------------------KKKrrrrr------------------------------------
+)");
 }
 
 TEST(Shelf, ALetterOpensItsBookAndQuittingItComesBackToTheShelf) {

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "bookfile/book_writer.h"
 #include "support/book_fixture.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {
@@ -19,6 +20,11 @@ using testing::errorOf;
 using testing::kTick;
 using testing::repeat;
 using testing::Scenario;
+
+// The page's colours: black where nothing is drawn, grey text, letters
+// yellow on blue (Y); the bars grey on red (r on -), their keys white (R).
+const testing::ColourKey kColours = {{' ', 0x00}, {'.', 0x07}, {'Y', 0x1E},
+                                     {'-', 0x40}, {'r', 0x47}, {'R', 0x4F}};
 
 // Contents, a menu page, and two pages the menu leads to.
 BookBuilder smallBook() {
@@ -54,18 +60,60 @@ TEST(ShowPage, DrawsTheMenuPageWithItsMessageKeyHelpAndClicks) {
   s.console.printText("left over from before");
   showPage(s.reader);
 
-  EXPECT_EQ(s.picture(),
-            "A  First choice\n"
-            "B  Second choice\n" +
-                repeat("─", 40) +
-                "\n"
-                "Choose a letter, or press Esc.\n" +
-                repeat("\n", 19) + std::string(33, ' ') + "Press a letter.\n" +
-                std::string(13, ' ') + "Home-Contents  PgUp-Back  PgDn-Next  End-Quit  *-Print\n");
-  EXPECT_EQ(s.colours(1, 1, 4), "1E070707");
-  EXPECT_EQ(s.colours(3, 40, 41), "0700");
-  EXPECT_EQ(s.colours(5), repeat("00", 80));
-  EXPECT_EQ(s.colours(24, 41, 48), "474F4F4F4F4F4F47");
+  EXPECT_PICTURE(s.picture(), R"(
+A  First choice
+B  Second choice
+────────────────────────────────────────
+Choose a letter, or press Esc.
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                                 Press a letter.
+             Home-Contents  PgUp-Back  PgDn-Next  End-Quit  *-Print
+)");
+  EXPECT_PICTURE(s.colourPicture(kColours), R"(
+Y..............
+Y...............
+........................................
+..............................
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+---------------------------------rrrrrrrrRRRRRRr--------------------------------
+-------------RRRRrrrrrrrrrrrRRRRrrrrrrrRRRRrrrrrrrRRRrrrrrrrRrrrrrr-------------
+)");
 
   EXPECT_EQ(s.reader.page.pageType, "S");
   EXPECT_EQ(s.reader.page.pageMessage, "Press a ^letter^.");

@@ -13,6 +13,7 @@
 #include "reader/bookmark.h"
 #include "state/program_end.h"
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {
@@ -71,7 +72,7 @@ TEST_P(QuitAnswers, OnlyNoLeavesNoBookmark) {
     EXPECT_EQ(s.dir.read("BOOKMARK"), std::string(" 57 \r\n\x1a"));
   }
   // The screen is left clear, white on black.
-  EXPECT_EQ(s.picture(), std::string(25, '\n'));
+  EXPECT_PICTURE(s.picture(), testing::kBlankScreen);
   EXPECT_EQ(s.colours(1, 1, 2), "0707");
   EXPECT_EQ(s.colours(25, 79, 80), "0707");
 }
@@ -140,7 +141,7 @@ TEST(QuitBookmark, EscAtTheWriteProtectNoticeGivesUpTheBookmark) {
   EXPECT_EQ(end.report, "");
   EXPECT_TRUE(s.backend.scriptDone());
   EXPECT_EQ(s.dir.read("BOOKMARK"), " 12 \r\n\x1a");
-  EXPECT_EQ(s.picture(), std::string(25, '\n'));
+  EXPECT_PICTURE(s.picture(), testing::kBlankScreen);
   EXPECT_EQ(s.colours(25, 1, 1), "07");
 }
 

@@ -12,6 +12,7 @@
 #include "console/keys.h"
 #include "reader/bookmark.h"
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {
@@ -97,9 +98,33 @@ TEST(FirstPageQuestion, IsAskedOnACleanScreenInTheStartColours) {
   s.backend.key(ordinaryKey('s'));
   EXPECT_TRUE(chooseFirstPage(s.reader));
 
-  std::string expected(11, '\n');
-  expected += std::string(12, ' ') + kQuestion + "\n" + std::string(13, '\n');
-  EXPECT_EQ(s.picture(), expected);
+  EXPECT_PICTURE(s.picture(), R"(
+
+
+
+
+
+
+
+
+
+
+
+            Resume at bookmark, or start from beginning? (R or S)
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
   EXPECT_EQ(s.colours(12, 13, 14), "1F1F");
   EXPECT_EQ(s.colours(1, 1, 1), "1F");
 }

@@ -31,9 +31,9 @@ void showTextPage(Scenario& s, int previous, int next, int menu) {
 struct MoveCase {
   const char* name;
   Key key;
-  int previous, next, menu;
+  int previous = 9, next = 12, menu = 3;  // the page's links
   int expectedPage;
-  int expectedOutcome;
+  KeyOutcome expectedOutcome = KeyOutcome::kPageChanged;
 };
 
 class PageMoves : public ::testing::TestWithParam<MoveCase> {};
@@ -45,7 +45,7 @@ TEST_P(PageMoves, KeyMovesToItsLinkOrTheContentsPage) {
   s.backend.key(c.key);
   readCommandKey(s.reader);
   EXPECT_EQ(s.reader.nav.currentPage, c.expectedPage);
-  EXPECT_EQ(static_cast<int>(s.reader.key.keyOutcome), c.expectedOutcome);
+  EXPECT_EQ(s.reader.key.keyOutcome, c.expectedOutcome);
   EXPECT_EQ(s.reader.key.pageBefore, kShown);
 }
 
@@ -56,26 +56,41 @@ const Key kEsc = ordinaryKey(ascii::kEsc);
 INSTANTIATE_TEST_SUITE_P(
     Moves, PageMoves,
     ::testing::Values(
-        MoveCase{"Space", kSpace, 9, 12, 3, 12, 1},
-        MoveCase{"PgDn", extendedKey(scan::kPgDn), 9, 12, 3, 12, 1},
-        MoveCase{"Down", extendedKey(scan::kDown), 9, 12, 3, 12, 1},
-        MoveCase{"F2", extendedKey(scan::kF2), 9, 12, 3, 12, 1},
-        MoveCase{"PgUp", extendedKey(scan::kPgUp), 9, 12, 3, 9, 1},
-        MoveCase{"Up", extendedKey(scan::kUp), 9, 12, 3, 9, 1},
-        MoveCase{"F1", extendedKey(scan::kF1), 9, 12, 3, 9, 1},
-        MoveCase{"Backspace", kBackspace, 9, 12, 3, 3, 1}, MoveCase{"Esc", kEsc, 9, 12, 3, 3, 1},
-        MoveCase{"Left", extendedKey(scan::kLeft), 9, 12, 3, 3, 1},
-        MoveCase{"F3", extendedKey(scan::kF3), 9, 12, 3, 3, 1},
-        MoveCase{"Home", extendedKey(scan::kHome), 9, 12, 3, kContents, 1},
-        MoveCase{"F4", extendedKey(scan::kF4), 9, 12, 3, kContents, 1},
+        MoveCase{.name = "Space", .key = kSpace, .expectedPage = 12},
+        MoveCase{.name = "PgDn", .key = extendedKey(scan::kPgDn), .expectedPage = 12},
+        MoveCase{.name = "Down", .key = extendedKey(scan::kDown), .expectedPage = 12},
+        MoveCase{.name = "F2", .key = extendedKey(scan::kF2), .expectedPage = 12},
+        MoveCase{.name = "PgUp", .key = extendedKey(scan::kPgUp), .expectedPage = 9},
+        MoveCase{.name = "Up", .key = extendedKey(scan::kUp), .expectedPage = 9},
+        MoveCase{.name = "F1", .key = extendedKey(scan::kF1), .expectedPage = 9},
+        MoveCase{.name = "Backspace", .key = kBackspace, .expectedPage = 3},
+        MoveCase{.name = "Esc", .key = kEsc, .expectedPage = 3},
+        MoveCase{.name = "Left", .key = extendedKey(scan::kLeft), .expectedPage = 3},
+        MoveCase{.name = "F3", .key = extendedKey(scan::kF3), .expectedPage = 3},
+        MoveCase{.name = "Home", .key = extendedKey(scan::kHome), .expectedPage = kContents},
+        MoveCase{.name = "F4", .key = extendedKey(scan::kF4), .expectedPage = kContents},
         // No link (0 or below): the contents page instead.
-        MoveCase{"SpaceWithoutNext", kSpace, 9, 0, 3, kContents, 1},
-        MoveCase{"PgUpWithoutPrevious", extendedKey(scan::kPgUp), 0, 12, 3, kContents, 1},
-        MoveCase{"EscWithoutMenu", kEsc, 9, 12, 0, kContents, 1},
-        MoveCase{"DownWithNegativeNext", extendedKey(scan::kDown), 9, -5, 3, kContents, 1},
+        MoveCase{.name = "SpaceWithoutNext", .key = kSpace, .next = 0, .expectedPage = kContents},
+        MoveCase{.name = "PgUpWithoutPrevious",
+                 .key = extendedKey(scan::kPgUp),
+                 .previous = 0,
+                 .expectedPage = kContents},
+        MoveCase{.name = "EscWithoutMenu", .key = kEsc, .menu = 0, .expectedPage = kContents},
+        MoveCase{.name = "DownWithNegativeNext",
+                 .key = extendedKey(scan::kDown),
+                 .next = -5,
+                 .expectedPage = kContents},
         // A move to the page already shown draws nothing.
-        MoveCase{"SpaceToItself", kSpace, 9, kShown, 3, kShown, -1},
-        MoveCase{"F3ToItself", extendedKey(scan::kF3), 9, 12, kShown, kShown, -1}),
+        MoveCase{.name = "SpaceToItself",
+                 .key = kSpace,
+                 .next = kShown,
+                 .expectedPage = kShown,
+                 .expectedOutcome = KeyOutcome::kNothingToDraw},
+        MoveCase{.name = "F3ToItself",
+                 .key = extendedKey(scan::kF3),
+                 .menu = kShown,
+                 .expectedPage = kShown,
+                 .expectedOutcome = KeyOutcome::kNothingToDraw}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandKeys, MovesFromTheContentsPageWithoutLinksDrawNothing) {
@@ -93,7 +108,7 @@ TEST(CommandKeys, MovesFromTheContentsPageWithoutLinksDrawNothing) {
 struct NonCommandCase {
   const char* name;
   Key key;
-  int expectedOutcome;  // 0 no command, -1 a command that does nothing
+  KeyOutcome expectedOutcome;  // no command, or a command that does nothing
 };
 
 class NonCommands : public ::testing::TestWithParam<NonCommandCase> {};
@@ -105,28 +120,48 @@ TEST_P(NonCommands, LeaveThePageAsItIs) {
   s.reader.search.hitJustFound = true;
   s.backend.key(c.key);
   readCommandKey(s.reader);
-  EXPECT_EQ(static_cast<int>(s.reader.key.keyOutcome), c.expectedOutcome);
+  EXPECT_EQ(s.reader.key.keyOutcome, c.expectedOutcome);
   EXPECT_EQ(s.reader.nav.currentPage, kShown);
   EXPECT_EQ(s.reader.key.keyText, c.key);
   // Any command clears the find-next message; a key that is none leaves it.
-  EXPECT_EQ(s.reader.search.hitJustFound, c.expectedOutcome == 0);
+  EXPECT_EQ(s.reader.search.hitJustFound, c.expectedOutcome == KeyOutcome::kNoCommand);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, NonCommands,
-                         ::testing::Values(NonCommandCase{"LetterX", ordinaryKey('x'), 0},
-                                           NonCommandCase{"Digit", ordinaryKey('1'), 0},
-                                           NonCommandCase{"Tab", ordinaryKey(ascii::kTab), 0},
-                                           NonCommandCase{"Minus", ordinaryKey('-'), 0},
-                                           // "+" before any search has found a page is no command.
-                                           NonCommandCase{"PlusWithoutHit", ordinaryKey('+'), 0},
-                                           NonCommandCase{"Right", extendedKey(scan::kRight), -1},
-                                           NonCommandCase{"Ins", extendedKey(scan::kIns), -1},
-                                           NonCommandCase{"Del", extendedKey(scan::kDel), -1},
-                                           NonCommandCase{"F5", extendedKey(scan::kF5), -1},
-                                           NonCommandCase{"F10", extendedKey(scan::kF10), -1},
-                                           NonCommandCase{"Centre", extendedKey(scan::kCentre),
-                                                          -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NonCommands,
+    ::testing::Values(
+        NonCommandCase{
+            .name = "LetterX", .key = ordinaryKey('x'), .expectedOutcome = KeyOutcome::kNoCommand},
+        NonCommandCase{
+            .name = "Digit", .key = ordinaryKey('1'), .expectedOutcome = KeyOutcome::kNoCommand},
+        NonCommandCase{.name = "Tab",
+                       .key = ordinaryKey(ascii::kTab),
+                       .expectedOutcome = KeyOutcome::kNoCommand},
+        NonCommandCase{
+            .name = "Minus", .key = ordinaryKey('-'), .expectedOutcome = KeyOutcome::kNoCommand},
+        // "+" before any search has found a page is no command.
+        NonCommandCase{.name = "PlusWithoutHit",
+                       .key = ordinaryKey('+'),
+                       .expectedOutcome = KeyOutcome::kNoCommand},
+        NonCommandCase{.name = "Right",
+                       .key = extendedKey(scan::kRight),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw},
+        NonCommandCase{.name = "Ins",
+                       .key = extendedKey(scan::kIns),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw},
+        NonCommandCase{.name = "Del",
+                       .key = extendedKey(scan::kDel),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw},
+        NonCommandCase{.name = "F5",
+                       .key = extendedKey(scan::kF5),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw},
+        NonCommandCase{.name = "F10",
+                       .key = extendedKey(scan::kF10),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw},
+        NonCommandCase{.name = "Centre",
+                       .key = extendedKey(scan::kCentre),
+                       .expectedOutcome = KeyOutcome::kNothingToDraw}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandKeys, SetsKindAndCodeOfTheKey) {
   Scenario s;

@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "reader/startup.h"
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 
 namespace larder {
 namespace {
@@ -70,7 +71,33 @@ TEST(ErrorReport, AMissingBookEndsOnACleanScreenWithoutTouchingTheBookmark) {
 
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.report, "File not found");
-  EXPECT_EQ(s.picture(), "File not found\n" + std::string(24, '\n'));
+  EXPECT_PICTURE(s.picture(), R"(
+File not found
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)");
   EXPECT_EQ(s.dir.read("BOOKMARK"), " 57 \r\n\x1a");
 }
 

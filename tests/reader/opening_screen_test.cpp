@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "bookfile/book_writer.h"
 #include "support/book_fixture.h"
+#include "support/screen_picture.h"
 #include "support/test_helpers.h"
 
 namespace larder {
@@ -17,10 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 using bookwriter::BodyText;
 using testing::errorOf;
-using testing::repeat;
 using testing::Scenario;
 
-const std::string kPrompt = std::string(26, ' ') + "Press any key to continue.";
+// The opening screen's colours: grey and white on blue, yellow on blue, grey.
+const testing::ColourKey kColours = {{' ', 0x17}, {'W', 0x1F}, {'Y', 0x1E}, {'.', 0x07}};
 
 bookwriter::Page titlePage() {
   bookwriter::Page p;
@@ -37,10 +38,60 @@ TEST(OpeningScreen, WithoutTitleFileABlueScreenAndTheMinuteLongPause) {
   s.backend.typeAhead("z");
   s.backend.advance(100s).key("k");
   showOpeningScreen(s.reader);
-  EXPECT_EQ(s.picture(), repeat("\n", 23) + kPrompt + "\n\n");
-  EXPECT_EQ(s.colours(1), repeat("17", 80));
-  EXPECT_EQ(s.colours(24, 26, 28), "171F1F");
-  EXPECT_EQ(s.colours(25), repeat("17", 80));
+  EXPECT_PICTURE(s.picture(), R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                          Press any key to continue.
+
+)");
+  EXPECT_PICTURE(s.colourPicture(kColours), R"(
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                          WWWWWWWWWWWWWWWWWWWWWWWWWW
+
+)");
   EXPECT_EQ(s.console.screen().border(), 1);
   EXPECT_FALSE(s.console.screen().cursorVisible());
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 60);
@@ -55,9 +106,60 @@ TEST(OpeningScreen, TitlePageIsDrawnAndAKeyEndsThePause) {
   s.backend.typeAhead("z");
   s.backend.advance(3s).key("k").key("n");
   showOpeningScreen(s.reader);
-  EXPECT_EQ(s.picture(), "THE SOUP BOOK\n\n*****\n" + repeat("\n", 20) + kPrompt + "\n\n");
-  EXPECT_EQ(s.colours(1, 1, 14), repeat("1E", 13) + "17");
-  EXPECT_EQ(s.colours(3, 1, 6), repeat("07", 5) + "17");
+  EXPECT_PICTURE(s.picture(), R"(
+THE SOUP BOOK
+
+*****
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                          Press any key to continue.
+
+)");
+  EXPECT_PICTURE(s.colourPicture(kColours), R"(
+YYYYYYYYYYYYY
+
+.....
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+                          WWWWWWWWWWWWWWWWWWWWWWWWWW
+
+)");
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 3);
   EXPECT_EQ(s.console.waitKey(), "n") << "the key that ended the pause was used up";
   EXPECT_FALSE(s.console.isOpen(2));
@@ -96,7 +198,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
     openBook(s.reader);
     EXPECT_EQ(s.reader.nav.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
     EXPECT_TRUE(s.console.isOpen(1));
-    EXPECT_EQ(s.picture(), repeat("\n", 25));
+    EXPECT_PICTURE(s.picture(), testing::kBlankScreen);
     EXPECT_EQ(s.colours(1, 1, 2), "0707");
     EXPECT_EQ(s.console.screen().border(), 4);
   }

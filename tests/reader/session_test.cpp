@@ -11,6 +11,7 @@
 #include "reader/startup.h"
 #include "support/book_fixture.h"
 #include "support/scenario.h"
+#include "support/screen_picture.h"
 
 namespace larder {
 namespace {
@@ -44,7 +45,7 @@ TEST(Session, QuitLeavesTheMenuPageAsBookmarkAndTheNextRunResumesThere) {
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(end.report, "");
   EXPECT_EQ(s.dir.read("BOOKMARK"), bookmarkFor(menu));
-  EXPECT_EQ(s.picture(), std::string(25, '\n'));
+  EXPECT_PICTURE(s.picture(), testing::kBlankScreen);
 
   // Resumed with r: the menu page at once, no opening screen; the bookmark
   // is used up.

@@ -7,8 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "support/test_helpers.h"
-
 namespace larder::testing {
 
 TempDir::TempDir() {
@@ -55,10 +53,12 @@ std::string Scenario::text(int r) const {
   return out;
 }
 
-std::string Scenario::picture() const {
-  std::string out;
-  for (int r = 1; r <= Screen::kRows; ++r) out += text(r) + "\n";
-  return out;
+std::string Scenario::picture(int fromRow, int toRow) const {
+  return screenPicture(console.screen(), fromRow, toRow);
+}
+
+std::string Scenario::colourPicture(const ColourKey& key, int fromRow, int toRow) const {
+  return testing::colourPicture(console.screen(), key, fromRow, toRow);
 }
 
 std::string Scenario::colours(int r, int from, int to) const {

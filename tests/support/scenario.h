@@ -1,10 +1,10 @@
 #pragma once
 // A reader on the headless console in a temporary folder, with pictures of
-// the screen for comparisons: one of characters (as UTF-8 glyphs) and one of
-// colour bytes.
+// its screen (support/screen_picture.h) for comparisons.
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +12,27 @@
 #include "console/console.h"
 #include "headless/headless_backend.h"
 #include "state/reader_state.h"
+#include "support/screen_picture.h"
+
+namespace larder {
+
+// How a test's failure shows a key's outcome: by its name.
+inline void PrintTo(KeyOutcome outcome, std::ostream* out) {
+  switch (outcome) {
+    case KeyOutcome::kNoCommand:
+      *out << "KeyOutcome::kNoCommand";
+      return;
+    case KeyOutcome::kPageChanged:
+      *out << "KeyOutcome::kPageChanged";
+      return;
+    case KeyOutcome::kNothingToDraw:
+      *out << "KeyOutcome::kNothingToDraw";
+      return;
+  }
+  *out << "KeyOutcome(" << static_cast<int>(outcome) << ")";
+}
+
+}  // namespace larder
 
 namespace larder::testing {
 
@@ -43,8 +64,10 @@ struct Scenario {
   std::string row(int r, int from = 1, int to = 80) const;
   // Row r with trailing blanks removed.
   std::string text(int r) const;
-  // Rows 1-25, one line each, trailing blanks removed.
-  std::string picture() const;
+  // Rows from..to, one line each, trailing blanks removed.
+  std::string picture(int fromRow = 1, int toRow = Screen::kRows) const;
+  // The colours of rows from..to as the key's letters, one line each.
+  std::string colourPicture(const ColourKey& key, int fromRow = 1, int toRow = Screen::kRows) const;
   // The colour bytes of row r, two hex digits a cell, columns from..to.
   std::string colours(int r, int from = 1, int to = 80) const;
 };

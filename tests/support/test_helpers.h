@@ -1,13 +1,13 @@
 #pragma once
 // Small helpers the test programs share: the error an action raises, texts
-// made of repeats, a document in memory, the clock tick, and pictures of one screen row.
+// made of repeats, a document in memory and the clock tick. Pictures of the
+// screen are in support/screen_picture.h.
 
 #include <string>
 #include <string_view>
 
 #include "base/error.h"
 #include "base/text_document.h"
-#include "console/screen.h"
 
 namespace larder::testing {
 
@@ -30,10 +30,5 @@ TextDocument textDocument(std::string bytes);
 
 // The text s, n times over.
 std::string repeat(std::string_view s, int n);
-
-// Row r of the screen as UTF-8 glyphs, columns from..to.
-std::string screenRow(const Screen& screen, int r, int from = 1, int to = Screen::kColumns);
-// The colour bytes of row r, two hex digits a cell, columns from..to.
-std::string screenColours(const Screen& screen, int r, int from = 1, int to = Screen::kColumns);
 
 }  // namespace larder::testing
