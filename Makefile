@@ -1,69 +1,102 @@
 # Larder: a front for CMake + Ninja. Every target first installs what is
-# missing (scripts/bootstrap).
+# missing (scripts/bootstrap). `make help` lists the targets: each is named
+# there by the "## " after its prerequisites.
 JOBS ?= $(shell nproc)
 
 # make fuzz: each fuzz target for FUZZ_SECONDS, FUZZ_PARALLEL at a time.
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 
-.PHONY: all bootstrap build build-test build-fuzz run book test fuzz bench format clean install package
+# The tests whose code runs threads (the tone player's, the book tool's
+# search over many books), run again under ThreadSanitizer, and the
+# programs they need built there.
+TSAN_TESTS ?= TerminalTones|BookToolSearch
+TSAN_TARGETS ?= test_console test_tools larder larder-book
+
+.PHONY: all help bootstrap build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
+  bench format clean install package
 
 all: build
 
-bootstrap:
+help: ## this list
+	@sed -n 's/^\([a-z-]*\):.*## \(.*\)/\1\t\2/p' $(MAKEFILE_LIST) | expand -t 14
+
+bootstrap: ## install the Debian packages that are missing
 	@scripts/bootstrap
 
-build: bootstrap
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF >/dev/null
+# A user's build: warnings are not errors (LARDER_WERROR is off).
+build: bootstrap ## the programs, optimised, into build/bin
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_WERROR=OFF >/dev/null
 	@cmake --build build -j $(JOBS)
 
 # Opens the sample cookbook in the reader (the build makes it from
 # books/sample/cookbook.book into build/sample).
-run: build
+run: build ## open the sample cookbook in the reader
 	@cd build/sample && ../bin/larder
 
 # Builds a book from its source: make book SOURCE=my.book OUT=my-book
-book: build
+book: build ## a book from its source: make book SOURCE=my.book OUT=my-book
 	@test -n "$(SOURCE)" -a -n "$(OUT)" || { echo "usage: make book SOURCE=FILE OUT=FOLDER" >&2; exit 2; }
 	@build/bin/larder-book build "$(SOURCE)" "$(OUT)"
 
 # Installs the programs, man pages, completion, documentation and sample
 # book under PREFIX (default /usr/local), below DESTDIR when it is set.
 PREFIX ?= /usr/local
-install: build
+install: build ## install under PREFIX (default /usr/local), below DESTDIR
 	@cmake --install build --prefix "$(PREFIX)"
 
 # The Debian package, build/larder_VERSION_ARCH.deb.
-package: build
+package: build ## the Debian package, build/larder_VERSION_ARCH.deb
 	@cd build && cpack -G DEB
 
-build-test: bootstrap
-	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON >/dev/null
+build-test: bootstrap ## the test build: ASan and UBSan, warnings as errors
+	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON \
+	  -DLARDER_WERROR=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
 # The fuzz targets (fuzz/), built by clang in a folder of their own.
-build-fuzz: bootstrap
+build-fuzz: bootstrap ## the fuzz targets (clang, libFuzzer) into build-fuzz
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DLARDER_TESTS=OFF -DLARDER_FUZZ=ON >/dev/null
+	  -DLARDER_TESTS=OFF -DLARDER_FUZZ=ON -DLARDER_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
-# Every unit and scenario test, the tests in a real terminal, then each fuzz
-# target for a few seconds on its seeds.
-test: build-test build-fuzz
+# The threads' tests (TSAN_TESTS) under ThreadSanitizer, in build-tsan.
+build-tsan: bootstrap ## the threads' tests under ThreadSanitizer, into build-tsan
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_TSAN=ON \
+	  -DLARDER_WERROR=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+
+tsan: build-tsan ## the tests of the code that runs threads, under ThreadSanitizer
+	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The quick loop: the unit and scenario tests (GoogleTest's, whose names
+# are SUITE.CASE) of the test build, without the browser, installation and
+# package tests and the tests in a real terminal.
+check: build-test ## the quick loop: build the test build, run the unit and scenario tests
+	@cd build-test && ctest --output-on-failure -j $(JOBS) -R '\.'
+
+lint: bootstrap ## clang-tidy over the tree, with the checks of .clang-tidy
+	@scripts/lint build-lint $(JOBS)
+
+# Everything CI runs: every test of the test build, the tests in a real
+# terminal, each fuzz target for a few seconds on its seeds, the threads'
+# tests under ThreadSanitizer, and clang-tidy.
+test: build-test build-fuzz build-tsan ## all of it, as CI runs it
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 	@tests/terminal/run build-test
 	@cd build-fuzz && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory tsan lint
 
-fuzz: build-fuzz
+fuzz: build-fuzz ## each fuzz target for FUZZ_SECONDS (default 60)
 	@fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-bench: bootstrap
+bench: bootstrap ## the benchmarks and the figures
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_BENCHMARKS=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@bench/run build-bench
 
-format:
+format: ## clang-format every source
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-clean:
-	rm -rf build build-test build-bench build-fuzz
+clean: ## remove every build folder
+	rm -rf build build-test build-bench build-fuzz build-tsan build-lint

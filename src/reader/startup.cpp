@@ -10,8 +10,10 @@ namespace larder {
 
 namespace {
 
-// Steps 10 to 12: the first page, the opening screen when starting from the
-// beginning, the book, and the page loop.
+// The way into the book, at the first start and after a restart alike: the
+// first page (on a restart the book's first; else the bookmark decides),
+// the opening screen when the reading starts from the beginning, then the
+// book opened and the page loop.
 void enterBook(Reader& reader, bool fromBeginning) {
   if (fromBeginning) reader.nav.currentPage = kFirstPage;
   if (fromBeginning || chooseFirstPage(reader)) showOpeningScreen(reader);

@@ -46,7 +46,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   return a;
 }
 
-std::string padded(std::string s) {
+std::string padded(const std::string& s) {
   return s + std::string(40 - s.size(), ' ');
 }
 

@@ -77,7 +77,7 @@ TEST(FilePrinter, ACancelledPrintoutLeavesNoFile) {
 TEST(FilePrinter, NoFolderIsNoPrinter) {
   testing::TempDir dir;
   dir.write("plain-file", "");
-  for (fs::path folder : {dir.path() / "missing", dir.path() / "plain-file"}) {
+  for (const fs::path& folder : {dir.path() / "missing", dir.path() / "plain-file"}) {
     FilePrinter printer(folder);
     EXPECT_EQ(errorOf([&] { printer.beginJob(); }), kDeviceUnavailable) << folder;
   }

@@ -34,7 +34,7 @@ ToolRun buildAndCheck(const TempDir& work, const Book& book) {
   return runTool({"check", (work.path() / "book").string()});
 }
 
-TEST(BookCheck, FindsEachKindOfProblemAsAnErrorOrAWarning) {
+TEST(BookCheck, FindsEachKindOfProblemAsAnErrorAWarningOrANote) {
   struct Case {
     const char* what;
     Book book;
@@ -92,15 +92,6 @@ TEST(BookCheck, FindsEachKindOfProblemAsAnErrorOrAWarning) {
       {"a message too long",
        {"", "", "message ^" + longText + "^\n", ""},
        "ISSUE: warning: page 3 \"DISH\": the message is 82 characters long; at most 81 fit"},
-      {"a document too long for the viewer",
-       {"", "", "target LONG.DOC\n",
-        "\ndocument LONG.DOC\n" +
-            [] {
-              std::string lines;
-              for (int i = 0; i < 502; ++i) lines += "|line\n";
-              return lines;
-            }()},
-       "LONG.DOC: warning: page 3 \"DISH\": the document has 502 lines; the viewer holds 501"},
       {"a tab in a document",
        {"", "", "target TABS.DOC\n", "\ndocument TABS.DOC\n|one\n|two{#09}2\n|three{#09}3\n"},
        "TABS.DOC: warning: page 3 \"DISH\": line 2 of the document holds a tab (2 lines do)"},
@@ -122,8 +113,25 @@ TEST(BookCheck, FindsEachKindOfProblemAsAnErrorOrAWarning) {
        {"", "", "", ""},
        "ISSUE: warning: page 3 \"DISH\": the page has 24 body lines; only 23 are shown"},
   };
-  for (bool warning : {false, true}) {
-    for (const auto& c : warning ? warnings : errors) {
+  // Notes: the reader shows it as meant, another reader of the format may not.
+  const std::vector<Case> notes = {
+      {"a document longer than the format's 501 lines",
+       {"", "", "target LONG.DOC\n",
+        "\ndocument LONG.DOC\n" +
+            [] {
+              std::string lines;
+              for (int i = 0; i < 502; ++i) lines += "|line\n";
+              return lines;
+            }()},
+       "LONG.DOC: note: page 3 \"DISH\": the document has 502 lines, more than the book "
+       "format's 501; this reader shows them all, other readers of the format may not"},
+  };
+  enum class Kind { kError, kWarning, kNote };
+  for (Kind kind : {Kind::kError, Kind::kWarning, Kind::kNote}) {
+    const bool warning = kind != Kind::kError;
+    for (const auto& c : kind == Kind::kError     ? errors
+                         : kind == Kind::kWarning ? warnings
+                                                  : notes) {
       SCOPED_TRACE(c.what);
       TempDir work;
       Book book = c.book;
@@ -136,7 +144,7 @@ TEST(BookCheck, FindsEachKindOfProblemAsAnErrorOrAWarning) {
       EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << run.err;
       ToolRun strict = runTool({"check", "--strict", (work.path() / "book").string()});
-      EXPECT_EQ(strict.status, 1);
+      EXPECT_EQ(strict.status, kind == Kind::kNote ? 0 : 1) << "notes never fail";
       EXPECT_EQ(strict.err, run.err);
     }
   }

@@ -29,6 +29,10 @@ TEST(BookToolCli, VersionIsOneLine) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("larder-book ", 0), 0u);
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  // Both programs print the project's one version.
+  ToolRun reader = runProgram("larder", {"--version"});
+  EXPECT_EQ(reader.status, 0);
+  EXPECT_EQ(run.out, "larder-book " + reader.out.substr(reader.out.find(' ') + 1));
 }
 
 TEST(BookToolCli, AWrongCommandLineIsOneLineOnStderrAndStatusTwo) {

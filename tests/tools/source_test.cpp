@@ -113,6 +113,23 @@ TEST(BookSource, EachMistakeIsToldAtItsLineAsAnErrorOrAWarning) {
   }
 }
 
+TEST(BookSource, ADocumentLongerThanTheFormatsLinesIsANoteAtItsLineThatNeverFails) {
+  TempDir work;
+  work.write("book.src", kHead + "target LONG.DOC\n\ndocument LONG.DOC\n" + lines(502, "|x\n"));
+  std::string source = (work.path() / "book.src").string();
+  for (const char* strict : {"", "--strict"}) {
+    SCOPED_TRACE(strict);
+    std::vector<std::string> args = {"build", source, (work.path() / "out").string()};
+    if (*strict) args.insert(args.begin() + 1, strict);
+    ToolRun run = runTool(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, source +
+                           ":511: note: document LONG.DOC: the document has 502 lines, more than "
+                           "the book format's 501; this reader shows them all, other readers of "
+                           "the format may not\n");
+  }
+}
+
 TEST(BookSource, TheSampleBookBuildsWithoutAWord) {
   TempDir work;
   ToolRun run =

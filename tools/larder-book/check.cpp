@@ -17,7 +17,9 @@ namespace {
 constexpr int kLongestMessage = 81;  // visible characters on the message line
 constexpr int kPageRows = 23;
 constexpr int kScreenColumns = 80;
-constexpr int kMostDocumentLines = 501;
+// The most lines of a document the book format promises a reader will show.
+// This reader shows any number; another reader of the format may stop there.
+constexpr int kFormatDocumentLines = 501;
 
 using Part = ProblemCause::Part;
 
@@ -69,6 +71,10 @@ class Checker {
   void warning(const std::string& file, const std::string& where, const std::string& what,
                ProblemCause cause) {
     add(Severity::kWarning, file, where, what, std::move(cause));
+  }
+  void note(const std::string& file, const std::string& where, const std::string& what,
+            ProblemCause cause) {
+    add(Severity::kNote, file, where, what, std::move(cause));
   }
 
   void checkIssue(const ReadBook& book, const std::string& file) {
@@ -271,12 +277,13 @@ class Checker {
                     "printer may not: write blanks",
                 cause);
       }
-      if (lines > kMostDocumentLines) {
-        cause.index = kMostDocumentLines + 1;
-        warning(docFile, where,
-                "the document has " + std::to_string(lines) + " lines; the viewer holds " +
-                    std::to_string(kMostDocumentLines),
-                cause);
+      if (lines > kFormatDocumentLines) {
+        cause.index = kFormatDocumentLines + 1;
+        note(docFile, where,
+             "the document has " + std::to_string(lines) + " lines, more than the book format's " +
+                 std::to_string(kFormatDocumentLines) +
+                 "; this reader shows them all, other readers of the format may not",
+             cause);
       }
     } catch (const BasicError& e) {
       cause.index = 0;
@@ -294,11 +301,19 @@ class Checker {
 }  // namespace
 
 const char* severityWord(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
+  switch (severity) {
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      break;
+  }
+  return "note";
 }
 
 bool failsCheck(const Problem& problem, bool strict) {
-  return problem.severity == Severity::kError || strict;
+  return problem.severity == Severity::kError || (strict && problem.severity == Severity::kWarning);
 }
 
 std::string Problem::line() const {

@@ -5,7 +5,9 @@
 // a choice table the reader refuses); a warning is what the reader shows,
 // but probably not as meant (a line wider than the screen, more body lines
 // than rows, a message longer than its row, choices on a page that is not a
-// menu, an Enter target that opens nothing, a tab in a document).
+// menu, an Enter target that opens nothing, a tab in a document); a note is
+// what this reader shows as meant but another reader of the book format may
+// not (a document longer than the format's 501 lines).
 
 #include <filesystem>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace larder::booktool {
 
-enum class Severity { kError, kWarning };
+enum class Severity { kError, kWarning, kNote };
 
 // What in the book causes a problem, so that a build can name the line of
 // the source that made it.
@@ -52,7 +54,8 @@ struct Problem {
 };
 
 const char* severityWord(Severity severity);
-// Whether the problem gives exit status 1: errors do, warnings with --strict.
+// Whether the problem gives exit status 1: errors do, warnings with --strict,
+// notes never.
 bool failsCheck(const Problem& problem, bool strict);
 
 std::vector<Problem> checkBook(const std::filesystem::path& dir);

@@ -13,7 +13,7 @@ const std::vector<Command>& commands() {
        "build wrote there and this one does not are removed (OUTDIR keeps their\n"
        "list in .larder-book-files); no other file is touched. The built book is\n"
        "then checked as with check, each problem named by its source line\n"
-       "(SOURCE:LINE: error: ... or warning: ...).\n\n"
+       "(SOURCE:LINE: error: ..., warning: ... or note: ...).\n\n"
        "  --strict  warnings give exit status 1 too\n\n"
        "Exit status: 0 built (perhaps with warnings), 1 errors (a source that\n"
        "cannot be built is not written at all), 2 a wrong command line.\n",
@@ -27,9 +27,12 @@ const std::vector<Command>& commands() {
        "table) or a warning (the reader shows it, but probably not as meant: a\n"
        "line wider than 80 columns, more than 23 body lines, a message longer\n"
        "than its row, choices on a page that is not a menu, an Enter target that\n"
-       "opens nothing, a tab in a document).\n\n"
-       "  --strict  warnings give exit status 1 too\n\n"
-       "Exit status: 0 no errors, 1 errors found, 2 a wrong command line.\n",
+       "opens nothing, a tab in a document), or a note (the reader shows it as\n"
+       "meant, but another reader of the book format may not: a document longer\n"
+       "than the format's 501 lines).\n\n"
+       "  --strict  warnings give exit status 1 too (notes never do)\n\n"
+       "Exit status: 0 no errors, 1 errors found (or warnings, with --strict),\n"
+       "2 a wrong command line.\n",
        runCheck},
       {"dump", "write the source form of a book",
        "Usage: larder-book dump DIR [-o FILE]\n"

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
-
 void printHelp() {
   std::cout << "Usage: larder-book COMMAND [ARGUMENTS]\n"
                "Builds, checks and looks into the cookbook files that Larder reads\n"
@@ -36,7 +34,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args[0] == "--version") {
-      std::cout << "larder-book " << kVersion << "\n";
+      std::cout << "larder-book " LARDER_VERSION "\n";
       return 0;
     }
     for (const auto& command : commands()) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "base/dos_names.h"
 #include "base/error.h"
@@ -65,7 +66,8 @@ std::string upper(std::string_view s) {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::string fileName) : lines_(splitLines(text)), file_(fileName) {}
+  Parser(std::string_view text, std::string fileName)
+      : lines_(splitLines(text)), file_(std::move(fileName)) {}
 
   BookSource run() {
     for (const Line& line : lines_) {
