@@ -11,7 +11,7 @@ FUZZ_PARALLEL ?= 1
 # search over many books), run again under ThreadSanitizer, and the
 # programs they need built there.
 TSAN_TESTS ?= TerminalTones|BookToolSearch
-TSAN_TARGETS ?= test_console test_tools larder larder-book
+TSAN_TARGETS ?= test_terminal_backend test_tools larder larder-book
 
 .PHONY: all help bootstrap build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
   bench format clean install package
