@@ -79,7 +79,7 @@ TEST(UniqueFd, ClosesOnceByItsOneOwner) {
   {
     UniqueFd read(fds[0]);
     UniqueFd moved = std::move(read);
-    EXPECT_FALSE(read);
+    EXPECT_FALSE(read);  // NOLINT(bugprone-use-after-move): the moved-from owner is empty
     EXPECT_EQ(moved.get(), fds[0]);
     {
       UniqueFd write(fds[1]);
