@@ -1,12 +1,12 @@
 #pragma once
 // Prompt texts with highlighted key names: every "^" flips between the
-// normal colour (barForeground on barBackground) and the highlight colour
+// normal colour (the bar colours of state/screen_layout.h) and the highlight colour
 // (the foreground with its intensity bit flipped). The visible text is
 // centred on the cursor's row.
 
 #include <string_view>
 
-#include "state/reader_state.h"
+#include "console/console.h"
 
 namespace larder {
 
@@ -16,6 +16,6 @@ int visibleLength(std::string_view markup);
 // Prints the text centred on the cursor's row from column
 // 41 - visible/2; afterwards the cursor stands after it and the colour is
 // whatever the last caret left.
-void printHighlighted(Reader& reader, std::string_view markup);
+void printHighlighted(Console& con, std::string_view markup);
 
 }  // namespace larder

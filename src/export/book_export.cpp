@@ -38,9 +38,6 @@ std::string documentFileName(std::string_view documentName) {
 
 namespace {
 
-bool namesDocument(const std::string& target) {
-  return targetKindOf(target) == TargetKind::kDocument;
-}
 bool namesSearch(const std::string& target) {
   return targetKindOf(target) == TargetKind::kSearch;
 }
@@ -59,10 +56,6 @@ std::string scriptString(std::string_view text) {
     out += c;
   }
   return out + "\"";
-}
-
-int linkOrContents(int link, int contents) {
-  return link > 0 ? link : contents;
 }
 
 void writeFile(const fs::path& path, std::string_view text) {
@@ -172,8 +165,7 @@ class SiteWriter {
 
   ExportResult run() {
     fs::create_directories(out_);
-    title_ = screens_.bookTitle();
-    while (!title_.empty() && (title_.back() == ' ' || title_.back() == '\0')) title_.pop_back();
+    title_ = shownTitle(screens_.bookTitle());
     findPages();
     findDocuments();
     for (const auto& entry : pages_) writePage(entry.first);
@@ -209,7 +201,7 @@ class SiteWriter {
         want(linkOrContents(drawn.page.previousPage, contents));
         want(linkOrContents(drawn.page.nextPage, contents));
         want(linkOrContents(drawn.page.menuPage, contents));
-        if (drawn.page.pageType == kMenuPageType) {
+        if (holdsChoiceTable(drawn.page.pageType)) {
           for (std::size_t i = 0; i < drawn.page.choiceKeys.size(); ++i)
             want(drawn.page.choicePages[i]);
         }
@@ -227,7 +219,7 @@ class SiteWriter {
     std::set<std::string> files;
     for (const auto& [record, drawn] : pages_) {
       const std::string& target = drawn.page.pageTarget;
-      if (drawn.page.pageType != kRecipePageType || !namesDocument(target)) continue;
+      if (!namesDocument(drawn.page.pageType, target)) continue;
       std::string key = dosNameKey(target);
       if (documentKeys_.contains(key)) {
         documentOf_[record] = documentKeys_[key];
@@ -268,8 +260,8 @@ class SiteWriter {
 
     std::string enter;
     int documentError = 0;
-    if (page.pageType == kRecipePageType) {
-      if (namesDocument(page.pageTarget)) {
+    if (pageKindOf(page.pageType) == PageKind::kRecipe) {
+      if (namesDocument(page.pageType, page.pageTarget)) {
         auto it = documentOf_.find(record);
         if (it != documentOf_.end() && !it->second.empty()) {
           enter = it->second;
@@ -288,7 +280,7 @@ class SiteWriter {
     if (!enter.empty()) links.push_back({24, 1, Screen::kColumns, "", "enter"});
     std::string choices;
     std::string unplaced;
-    if (page.pageType == kMenuPageType) {
+    if (holdsChoiceTable(page.pageType)) {
       std::set<int> taken;
       for (std::size_t i = 0; i < page.choiceKeys.size(); ++i) {
         const char key = page.choiceKeys[i];
@@ -355,7 +347,7 @@ class SiteWriter {
     Screen line;
     const std::size_t shownRows = std::max<std::size_t>(lines.size() + 2, 20);
     for (std::size_t i = 0; i < shownRows; ++i) {
-      scrollWindow(line, 1, 1, 1, Screen::kColumns, 0, 0, 0);
+      blankRect(line, fullRows(1, 1), 0);
       if (i < lines.size()) showDocLine(line, 1, lines[i], colour);
       html += rowHtml(line, 1) + "\n";
     }

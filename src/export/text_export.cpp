@@ -74,7 +74,7 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
     text += "\n";
 
     const std::string& target = drawn.page.pageTarget;
-    if (drawn.page.pageType == kRecipePageType && targetKindOf(target) == TargetKind::kDocument) {
+    if (namesDocument(drawn.page.pageType, target)) {
       if (documentKeys.insert(dosNameKey(target)).second) documents.push_back(target);
     }
   }

@@ -14,8 +14,9 @@ namespace {
 // beginning, the book, and the page loop.
 void enterBook(Reader& reader, bool fromBeginning) {
   if (fromBeginning) reader.nav.currentPage = kFirstPage;
-  if (fromBeginning || chooseFirstPage(reader)) showOpeningScreen(reader);
-  openBook(reader);
+  if (fromBeginning || chooseFirstPage(reader))
+    showOpeningScreen(reader.console, reader.files, reader.layout);
+  reader.nav.contentsPage = openBook(reader.console);
   runPageLoop(reader);
 }
 
@@ -29,7 +30,7 @@ void prepareRestart(Reader& reader) {
     reader.console.deleteFile(kBookmarkFileName);
   } catch (const BasicError& error) {
     if (error.number == kDiskWriteProtect) {
-      showWriteProtectNotice(reader);
+      showWriteProtectNotice(reader.console);
     } else if (error.number != kFileNotFound) {
       throw;
     }
@@ -41,8 +42,6 @@ void prepareRestart(Reader& reader) {
 void startReader(Reader& reader) {
   Console& con = reader.console;
   con.setTextMode();
-  reader.layout.barBackground = 4;
-  reader.layout.barForeground = 7;
   con.hideKeyLine();
   con.clearScreen();
   con.showCursor(false);
@@ -68,7 +67,7 @@ ProgramEnd runReader(Console& console) {
     } catch (const ProgramEnd& end) {
       return end;
     } catch (const BasicError& error) {
-      if (error.number != kBadFileMode) return fatalError(reader, error);
+      if (error.number != kBadFileMode) return fatalError(console, error);
       restart = true;
     }
   }

@@ -106,7 +106,13 @@ TEST(ScrollWindow, ScrollsOrBlanksOnlyTheRectangle) {
       }
     }
     s.console.moveCursor(7, 7);
-    scrollWindow(s.console.screen(), c.top, c.left, c.bottom, c.right, c.mode, c.lines, c.fill);
+    const Rect rect{c.top, c.left, c.bottom, c.right};
+    if (c.mode == 1 || c.mode == 2) {
+      scrollRect(s.console.screen(), rect,
+                 c.mode == 1 ? ScrollDirection::kUp : ScrollDirection::kDown, c.lines, c.fill);
+    } else {
+      blankRect(s.console.screen(), rect, c.fill);
+    }
     std::string column40;
     for (int r = 1; r <= 25; ++r) {
       std::uint8_t ch = s.console.cellChar(r, 40);

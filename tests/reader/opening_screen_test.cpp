@@ -36,7 +36,7 @@ TEST(OpeningScreen, WithoutTitleFileABlueScreenAndTheMinuteLongPause) {
   Scenario s;
   s.backend.typeAhead("z");
   s.backend.advance(100s).key("k");
-  showOpeningScreen(s.reader);
+  showOpeningScreen(s.console, s.reader.files, s.reader.layout);
   EXPECT_EQ(s.picture(), repeat("\n", 23) + kPrompt + "\n\n");
   EXPECT_EQ(s.colours(1), repeat("17", 80));
   EXPECT_EQ(s.colours(24, 26, 28), "171F1F");
@@ -54,7 +54,7 @@ TEST(OpeningScreen, TitlePageIsDrawnAndAKeyEndsThePause) {
   testing::writeBook(s, book, titlePage());
   s.backend.typeAhead("z");
   s.backend.advance(3s).key("k").key("n");
-  showOpeningScreen(s.reader);
+  showOpeningScreen(s.console, s.reader.files, s.reader.layout);
   EXPECT_EQ(s.picture(), "THE SOUP BOOK\n\n*****\n" + repeat("\n", 20) + kPrompt + "\n\n");
   EXPECT_EQ(s.colours(1, 1, 14), repeat("1E", 13) + "17");
   EXPECT_EQ(s.colours(3, 1, 6), repeat("07", 5) + "17");
@@ -68,13 +68,15 @@ TEST(OpeningScreen, TitleFileFailuresOtherThanAbsenceEndTheProgram) {
   {
     Scenario s;
     s.dir.write("LOGO.2", std::string("Hno fields\0", 11));
-    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kIllegalFunctionCall);
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.console, s.reader.files, s.reader.layout); }),
+              kIllegalFunctionCall);
   }
   {
     Scenario s;
     s.dir.write("LOGO.2", bookwriter::titleFile(titlePage()));
     s.backend.faultyFiles().addFault({"LOGO.2", FileOp::kOpenInput, kDiskNotReady});
-    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kDiskNotReady);
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.console, s.reader.files, s.reader.layout); }),
+              kDiskNotReady);
   }
 }
 
@@ -93,7 +95,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
     s.dir.write("ISSUE", issue + bookwriter::titleFile(titlePage()));
     s.console.setColour(15, 1, 1);
     s.console.printText("before");
-    openBook(s.reader);
+    s.reader.nav.contentsPage = openBook(s.console);
     EXPECT_EQ(s.reader.nav.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
     EXPECT_TRUE(s.console.isOpen(1));
     EXPECT_EQ(s.picture(), repeat("\n", 25));
@@ -102,7 +104,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
   }
   Scenario s;
   s.dir.write("ISSUE", std::string(21, ' ') + "99999");
-  EXPECT_EQ(errorOf([&] { openBook(s.reader); }), kOverflow);
+  EXPECT_EQ(errorOf([&] { s.reader.nav.contentsPage = openBook(s.console); }), kOverflow);
 }
 
 }  // namespace
