@@ -36,6 +36,16 @@ std::string documentFileName(std::string_view documentName) {
   return name + ".html";
 }
 
+void writeExportFile(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    throw fs::filesystem_error("cannot be written", path,
+                               std::make_error_code(std::errc::io_error));
+  }
+}
+
 namespace {
 
 bool namesSearch(const std::string& target) {
@@ -56,16 +66,6 @@ std::string scriptString(std::string_view text) {
     out += c;
   }
   return out + "\"";
-}
-
-void writeFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", path,
-                               std::make_error_code(std::errc::io_error));
-  }
 }
 
 std::string utf8(std::string_view cp437) {
@@ -171,8 +171,8 @@ class SiteWriter {
     for (const auto& entry : pages_) writePage(entry.first);
     for (const auto& [name, file] : documents_) writeDocument(name, file);
     writeOpening();
-    writeFile(out_ / "larder.css", styleSheet());
-    writeFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
+    writeExportFile(out_ / "larder.css", styleSheet());
+    writeExportFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
@@ -325,7 +325,7 @@ class SiteWriter {
     }
     if (!unplaced.empty()) html += "<nav class=\"choices\">" + unplaced + "</nav>\n";
     html += "</body>\n</html>\n";
-    writeFile(out_ / pageFileName(record), html);
+    writeExportFile(out_ / pageFileName(record), html);
   }
 
   void writeDocument(const std::string& name, const std::string& file) {
@@ -354,7 +354,7 @@ class SiteWriter {
     html += "</div>\n";
     html += rows(screen, 23, 25, links);
     html += "</main>\n</body>\n</html>\n";
-    writeFile(out_ / file, html);
+    writeExportFile(out_ / file, html);
   }
 
   void writeOpening() {
@@ -364,7 +364,7 @@ class SiteWriter {
             "\">\n<main id=\"screen\">\n";
     html += rows(screens_.screen(), 1, 25);
     html += "</main>\n</body>\n</html>\n";
-    writeFile(out_ / "index.html", html);
+    writeExportFile(out_ / "index.html", html);
   }
 
   // The message line while the reader's alerts for a key that is no
@@ -412,7 +412,7 @@ class SiteWriter {
       first = false;
     }
     out += "};\n";
-    writeFile(out_ / "book-text.js", out);
+    writeExportFile(out_ / "book-text.js", out);
   }
 
   BookScreens screens_;

@@ -1,6 +1,5 @@
 // The book as one UTF-8 text, for grep, e-readers and pasting.
 
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -93,13 +92,7 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
     text += "\n";
   }
 
-  std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", outFile,
-                               std::make_error_code(std::errc::io_error));
-  }
+  writeExportFile(outFile, text);
   return result;
 }
 

@@ -13,25 +13,27 @@ void blankRow25(Console& con, int blanks) {
   con.printText(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
+// Row 25 blanked, the text from its column 1, a key, and row 25 blanked
+// again as far as blanksAfter; the colours stay those current.
+std::string showNotice(Console& con, std::string_view text, int blanksAfter) {
+  blankRow25(con, 79);
+  con.moveCursor(kKeyHelpRow, 1);
+  con.printText(text);
+  std::string key = con.waitKeys(1);
+  blankRow25(con, blanksAfter);
+  return key;
+}
+
 }  // namespace
 
 std::string showWriteProtectNotice(Console& con) {
-  blankRow25(con, 79);
-  con.moveCursor(kKeyHelpRow, 1);
-  con.printText("   Please remove write protect tab from the disk.  Press any key to continue");
-  std::string key = con.waitKeys(1);
-  blankRow25(con, 79);
-  return key;
+  return showNotice(
+      con, "   Please remove write protect tab from the disk.  Press any key to continue", 79);
 }
 
 std::string showPrinterNotice(Console& con) {
   con.setColour(kBarForeground, kBarBackground);
-  blankRow25(con, 79);
-  con.moveCursor(kKeyHelpRow, 1);
-  con.printText("             Please ready the printer.  Press any key to continue.");
-  std::string key = con.waitKeys(1);
-  blankRow25(con, 78);
-  return key;
+  return showNotice(con, "             Please ready the printer.  Press any key to continue.", 78);
 }
 
 ProgramEnd fatalError(Console& con, const BasicError& error) {
