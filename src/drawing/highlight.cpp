@@ -10,12 +10,16 @@ int visibleLength(std::string_view markup) {
   return static_cast<int>(markup.size() - std::count(markup.begin(), markup.end(), '^'));
 }
 
+int centredColumn(int visible) {
+  return std::max(1, 41 - visible / 2);
+}
+
 void printHighlighted(Console& con, std::string_view markup) {
   int foreground = kBarForeground;
   con.setColour(foreground, kBarBackground);
-  // Texts the reader builds are at most 81 visible characters; a longer one
-  // from a book starts in column 1 rather than off the screen.
-  con.moveCursor(std::nullopt, std::max(1, 41 - visibleLength(markup) / 2));
+  // Texts the reader builds are at most kLongestCentred visible characters;
+  // a longer one from a book starts in column 1 rather than off the screen.
+  con.moveCursor(std::nullopt, centredColumn(visibleLength(markup)));
   for (;;) {
     std::size_t caret = markup.find('^');
     if (caret == std::string_view::npos) {

@@ -151,7 +151,7 @@ class Shelf {
     bool before = first_ > 0;
     if (!notice_.empty()) {
       clearBarRow(con_, kMessageRow);
-      put(con_, kMessageRow, std::max(1, 41 - static_cast<int>(notice_.size()) / 2),
+      put(con_, kMessageRow, centredColumn(static_cast<int>(notice_.size())),
           static_cast<std::uint8_t>(0x0E | (kBarBackground << 4)), notice_);
     } else {
       std::string message = "Type the ^letter^ of a book to open it.";

@@ -1,9 +1,10 @@
 #pragma once
 // The reader's shared state: plain data grouped by concern. Operations are
-// free functions; below the reader's own layer each takes only the groups
-// it uses (showPage(console, files, view, page), readChoices(page, ...)),
-// and only the reader's layer takes the whole Reader. Whole numbers hold 16-bit values; a page
-// number is the record number of the page's first record, so the first page is 2 and 0 means none.
+// free functions; below the reader's own layer each takes only the console
+// and the groups it uses (showPage(console, files, view, page),
+// readChoices(page, ...)), and only the reader's layer takes the whole
+// Reader. Whole numbers hold 16-bit values; a page number is the record
+// number of the page's first record, so the first page is 2 and 0 means none.
 
 #include <array>
 #include <string>

@@ -16,7 +16,7 @@ namespace larder::booktool {
 
 namespace {
 
-constexpr int kLongestMessage = 81;  // visible characters on the message line
+constexpr int kLongestMessage = kLongestCentred;  // visible characters on the message line
 constexpr int kPageRows = kPageArea.height();
 constexpr int kScreenColumns = Screen::kColumns;
 constexpr int kMostDocumentLines = 501;
