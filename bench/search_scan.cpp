@@ -163,11 +163,11 @@ int scanAllHits(Reader& reader, const std::string& text) {
   reader.search.searchTypes = "IT";
   reader.search.scanStart = 2;
   reader.search.scanRecord = 0;
-  scanBook(reader);
+  scanBook(reader.console, reader.search);
   int hits = 0;
   while (reader.search.searchHasHit) {
     ++hits;
-    continueSearch(reader);
+    continueSearch(reader.console, reader.search);
   }
   return hits;
 }
@@ -204,7 +204,7 @@ void literalScan(Reader& reader, const std::string& text) {
     char type = page[sep == std::string::npos ? 4 : sep + 5];
     if (all && (type == 'I' || type == 'T') && page.rfind("HINDEX", 0) != 0) return;
     con.moveCursor(23, 30);
-    con.setColour(14, reader.layout.barBackground);
+    con.setColour(14, kBarBackground);
     long figure = static_cast<long>(std::floor(scanRecord / static_cast<double>(length) * 12800));
     con.printText("  Searching... " + formatNumber(figure) + "%  ");
   }

@@ -66,7 +66,7 @@ void BM_OpenDocument(benchmark::State& state) {
   larder::Reader reader(console);
   for (auto _ : state) {
     backend.key(larder::ordinaryKey(larder::ascii::kEsc));
-    larder::viewTextFile(reader, doc.name);
+    larder::viewTextFile(console, reader.viewer, reader.layout, reader.page, doc.name);
   }
   if (!backend.scriptDone()) state.SkipWithError("the viewer did not open the document");
   state.counters["lines"] = static_cast<double>(state.range(0));
@@ -80,14 +80,14 @@ void BM_PageMove(benchmark::State& state) {
   // Opens the document and leaves it loaded: the key script ends at the
   // first key the viewer waits for.
   try {
-    larder::viewTextFile(reader, doc.name);
+    larder::viewTextFile(console, reader.viewer, reader.layout, reader.page, doc.name);
   } catch (const larder::ScriptEnded&) {
   }
-  const int n = reader.viewer.docLineCount;
+  const int n = larder::docLineCount(reader.viewer);
   for (auto _ : state) {
     reader.viewer.docTop += larder::kViewerPageStep;
     if (reader.viewer.docTop >= n - larder::kViewerPageStep) reader.viewer.docTop = 0;
-    larder::redrawDocWindow(reader);
+    larder::redrawDocWindow(console, reader.viewer);
     benchmark::DoNotOptimize(console.cellChar(3, 1));
   }
   state.counters["lines"] = static_cast<double>(n);

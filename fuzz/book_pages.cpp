@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Session s;
   Reader& reader = s.reader;
   try {
-    showTitlePage(reader);
+    showTitlePage(s.console, reader.files, reader.layout.colourDisplay);
   } catch (const BasicError&) {
   }
   std::deque<int> toDraw = {kFirstPage};
@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!drawn.insert(page).second) continue;
     reader.nav.currentPage = page;
     try {
-      showPage(reader);
+      showPage(s.console, reader.files, pageView(reader.nav, reader.search, reader.layout),
+               reader.page);
     } catch (const BasicError&) {
       continue;  // the error trap would end the reader here
     }

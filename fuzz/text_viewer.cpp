@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::scriptKeys(s.backend, parts[0]);
   try {
     // Esc and F8 leave the viewer; the rest of the keys view it again.
-    while (!s.backend.scriptDone()) viewTextFile(s.reader, "NOTES.DOC");
+    while (!s.backend.scriptDone())
+      viewTextFile(s.console, s.reader.viewer, s.reader.layout, s.reader.page, "NOTES.DOC");
   } catch (const ScriptEnded&) {
   } catch (const BasicError&) {
   }

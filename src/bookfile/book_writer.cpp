@@ -221,7 +221,7 @@ std::vector<Bytes> pageLines(const Page& page, const Numbers& numbers) {
   trailer.previousPage = resolve(page.previous, numbers);
   trailer.nextPage = resolve(page.next, numbers);
   trailer.menuPage = resolve(page.menu, numbers);
-  trailer.withChoices = page.header.type == kMenuPageType;
+  trailer.withChoices = holdsChoiceTable(page.header.type);
   for (const Choice& c : page.choices) {
     trailer.choiceKeys += c.key;
     trailer.choicePages.push_back(resolve(c.page, numbers));

@@ -72,6 +72,12 @@ constexpr PageKind pageKindOf(std::string_view pageType) {
       return PageKind::kBad;
   }
 }
+// A page holds a choice table only when its type is exactly "S": an "SI"
+// page is taken as a menu page, yet its trailer is not read for choices,
+// and its keys choose from the last table read.
+constexpr bool holdsChoiceTable(std::string_view pageType) {
+  return pageType == kMenuPageType;
+}
 // The index page: the Enter target that opens the search, and the name that
 // keeps a page out of the search's hits.
 inline constexpr std::string_view kIndexName = "INDEX";
@@ -84,6 +90,11 @@ constexpr TargetKind targetKindOf(std::string_view target) {
   if (target.find(kDocumentMark) != std::string_view::npos) return TargetKind::kDocument;
   if (target == kIndexName || target == "index") return TargetKind::kSearch;
   return TargetKind::kNothing;
+}
+
+// The documents a book names: the targets of its recipe pages that name one.
+constexpr bool namesDocument(std::string_view pageType, std::string_view target) {
+  return pageKindOf(pageType) == PageKind::kRecipe && targetKindOf(target) == TargetKind::kDocument;
 }
 
 // --- Body text: one screen row. 0xFF c sets colour byte c; 0x7F n ch draws
@@ -104,6 +115,10 @@ inline constexpr NumberField kTrailerSerial{1, 4};  // given no meaning by the r
 inline constexpr NumberField kTrailerPrevious{5, 5};
 inline constexpr NumberField kTrailerNext{10, 5};
 inline constexpr NumberField kTrailerMenu{15, 5};
+// A link of 0 or less means none; the contents page stands in for it.
+constexpr int linkOrContents(int link, int contentsPage) {
+  return link > 0 ? link : contentsPage;
+}
 // Menu pages: the number of choices, then that many key bytes, then a page
 // number for each key.
 inline constexpr NumberField kChoiceCount{20, 4};

@@ -43,6 +43,11 @@ IssueRecord readIssueRecord(const Record& record) {
   return issue;
 }
 
+std::string shownTitle(std::string_view title) {
+  while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.remove_suffix(1);
+  return std::string(title);
+}
+
 PageHeader splitHeader(std::string_view line) {
   if (!line.empty()) line.remove_prefix(1);  // the kind byte
   PageHeader header;
@@ -108,6 +113,12 @@ std::string readLine(LineReader& lines, RecordSource& source) {
   }
 }
 
+PageHeader readPageHeader(RecordSource& source, long firstRecord) {
+  LineReader lines;
+  beginPage(lines, source, firstRecord);
+  return splitHeader(readLine(lines, source));
+}
+
 StoredPage readStoredPage(RecordSource& source, long firstRecord) {
   StoredPage page;
   page.firstRecord = firstRecord;
@@ -136,7 +147,7 @@ DecodedPage decodePage(const StoredPage& page) {
   }
   std::string_view trailer = trailerText(page.trailerLine);
   decoded.links = readTrailer(trailer);
-  if (decoded.header.pageType == kMenuPageType) decoded.choices = readChoiceTable(trailer);
+  if (holdsChoiceTable(decoded.header.pageType)) decoded.choices = readChoiceTable(trailer);
   return decoded;
 }
 

@@ -69,6 +69,9 @@ struct ChoiceTable {
 };
 
 IssueRecord readIssueRecord(const Record& record);
+// The title as a book's title is shown: without the blanks and zero bytes
+// that pad it to its field.
+std::string shownTitle(std::string_view title);
 
 // Splits a header line (with its kind byte); fewer than eight separators is
 // error 5.
@@ -96,6 +99,10 @@ struct LineReader {
 void beginPage(LineReader& lines, RecordSource& source, long firstRecord);
 // The next line without its line end, reading on into the following records.
 std::string readLine(LineReader& lines, RecordSource& source);
+
+// The header of the page that begins at firstRecord: its first line, read
+// on into the following records as far as it runs, split into its fields.
+PageHeader readPageHeader(RecordSource& source, long firstRecord);
 
 // A page as stored: the header line, the body lines and the trailer's line,
 // kind bytes included (the trailer is empty when the page ends at an empty

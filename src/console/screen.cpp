@@ -124,27 +124,35 @@ void Screen::putCell(int row, int column, Cell cell) {
   cells_[index(row, column)] = cell;
 }
 
-void scrollWindow(Screen& screen, int top, int left, int bottom, int right, int mode, int lines,
-                  int fill) {
-  const Cell blank{' ', static_cast<std::uint8_t>((fill % 16) * 16 + (fill / 16) % 16)};
-  const int height = bottom - top + 1;
-  auto blankRow = [&](int r) {
-    for (int c = left; c <= right; ++c) screen.putCell(r, c, blank);
-  };
-  if ((mode != 1 && mode != 2) || lines <= 0 || lines >= height) {
-    for (int r = top; r <= bottom; ++r) blankRow(r);
+namespace {
+
+Cell blankCell(int fill) {
+  return Cell{' ', static_cast<std::uint8_t>((fill % 16) * 16 + (fill / 16) % 16)};
+}
+
+}  // namespace
+
+void blankRect(Screen& screen, const Rect& rect, int fill) {
+  const Cell blank = blankCell(fill);
+  for (int r = rect.top; r <= rect.bottom; ++r) {
+    for (int c = rect.left; c <= rect.right; ++c) screen.putCell(r, c, blank);
+  }
+}
+
+void scrollRect(Screen& screen, const Rect& rect, ScrollDirection direction, int lines, int fill) {
+  if (lines <= 0 || lines >= rect.height()) {
+    blankRect(screen, rect, fill);
     return;
   }
-  if (mode == 1) {
-    for (int r = top; r + lines <= bottom; ++r) {
-      for (int c = left; c <= right; ++c) screen.putCell(r, c, screen.cell(r + lines, c));
-    }
-    for (int r = bottom - lines + 1; r <= bottom; ++r) blankRow(r);
+  auto copyRow = [&](int to, int from) {
+    for (int c = rect.left; c <= rect.right; ++c) screen.putCell(to, c, screen.cell(from, c));
+  };
+  if (direction == ScrollDirection::kUp) {
+    for (int r = rect.top; r + lines <= rect.bottom; ++r) copyRow(r, r + lines);
+    blankRect(screen, Rect{rect.bottom - lines + 1, rect.left, rect.bottom, rect.right}, fill);
   } else {
-    for (int r = bottom; r - lines >= top; --r) {
-      for (int c = left; c <= right; ++c) screen.putCell(r, c, screen.cell(r - lines, c));
-    }
-    for (int r = top; r < top + lines; ++r) blankRow(r);
+    for (int r = rect.bottom; r - lines >= rect.top; --r) copyRow(r, r - lines);
+    blankRect(screen, Rect{rect.top, rect.left, rect.top + lines - 1, rect.right}, fill);
   }
 }
 

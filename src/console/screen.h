@@ -77,11 +77,26 @@ class Screen {
   int border_ = 0;
 };
 
-// Mode 1 scrolls the rows of the rectangle up by lines, mode 2 down; any other
-// mode, lines 0 or lines not less than the height blank it all. New blanks
-// get background fill mod 16 and foreground (fill div 16) mod 16. Rows 1-25,
-// columns 1-80, corners included. Cursor and colours stay.
-void scrollWindow(Screen& screen, int top, int left, int bottom, int right, int mode, int lines,
-                  int fill);
+// A rectangle of the screen, rows 1-25 and columns 1-80, its edges included.
+struct Rect {
+  int top;
+  int left;
+  int bottom;
+  int right;
+  constexpr int height() const { return bottom - top + 1; }
+};
+// Rows top to bottom, the screen's whole width.
+constexpr Rect fullRows(int top, int bottom) {
+  return Rect{top, 1, bottom, Screen::kColumns};
+}
+
+// Every cell of the rectangle becomes a blank with background fill mod 16
+// and foreground (fill div 16) mod 16. Cursor and colours stay.
+void blankRect(Screen& screen, const Rect& rect, int fill);
+// The rows of the rectangle move up (or down) by lines, and the rows they
+// leave become blanks as blankRect makes them; lines 0, or lines not less than the height, blank it
+// all. Cursor and colours stay.
+enum class ScrollDirection { kUp, kDown };
+void scrollRect(Screen& screen, const Rect& rect, ScrollDirection direction, int lines, int fill);
 
 }  // namespace larder

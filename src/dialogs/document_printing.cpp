@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/error.h"
 #include "console/keys.h"
 #include "dialogs/viewer_window.h"
 #include "drawing/message_line.h"
@@ -30,19 +29,20 @@ struct PrintoutAbandoned {};
 // sent are kept to be sent again before the printout goes on with the line
 // that failed; the printout stays whole.
 struct Printout {
-  Reader& reader;
+  Console& con;
+  Viewer& viewer;
   std::vector<std::string> sent;
 
   // Sends one printer line. On a printer failure the printer notice waits
   // for a key: Esc abandons the printout, any other key tries again.
   void line(std::string text) {
-    attempt([&] { reader.console.printerLine(text); });
+    attempt([&] { con.printerLine(text); });
     sent.push_back(std::move(text));
-    ++reader.viewer.printerLineCount;
+    ++viewer.printerLineCount;
   }
 
   void end() {
-    attempt([&] { reader.console.printerEndJob(); });
+    attempt([&] { con.printerEndJob(); });
   }
 
   void emptyLines(int count) {
@@ -52,78 +52,76 @@ struct Printout {
   // Empty lines down to the end of the sheet (none when the count is past
   // it), then a fresh sheet.
   void finishSheet() {
-    emptyLines(kSheetLines - reader.viewer.printerLineCount);
-    reader.viewer.printerLineCount = 0;
+    emptyLines(kSheetLines - viewer.printerLineCount);
+    viewer.printerLineCount = 0;
   }
 
+  // After the notice the viewer's key help comes back on row 25, and a
+  // retry sends the lines already sent again before the step.
   template <typename Step>
   void attempt(Step step) {
-    Console& con = reader.console;
-    bool resend = false;
-    for (;;) {
-      try {
-        if (resend) {
-          for (const std::string& s : sent) con.printerLine(s);
-        }
-        step();
-        return;
-      } catch (const BasicError& error) {
-        con.printerCancelJob();
-        if (!isPrinterError(error.number)) throw;
-        std::string key = showPrinterNotice(reader);
-        drawViewerKeyHelp(reader);
-        if (key == ordinaryKey(ascii::kEsc)) throw PrintoutAbandoned{};
-        resend = true;
-      }
+    bool retry = false;
+    bool done = retryAtNotice(
+        con, Notice::kPrinter,
+        [&] {
+          if (retry) {
+            drawViewerKeyHelp(con);
+            for (const std::string& s : sent) con.printerLine(s);
+          }
+          retry = true;
+          step();
+        },
+        [&] { con.printerCancelJob(); });
+    if (!done) {
+      drawViewerKeyHelp(con);
+      throw PrintoutAbandoned{};
     }
   }
 };
 
-void sendDocument(Reader& reader) {
+void sendDocument(Console& con, Viewer& viewer) {
   const Key esc = ordinaryKey(ascii::kEsc);
-  Printout printout{reader, {}};
+  Printout printout{con, viewer, {}};
   printout.emptyLines(kTopMargin);
-  const long n = reader.viewer.docLines.lineCount();
+  const long n = docLineCount(viewer);
   // Between lines the keyboard is looked at without waiting: Esc stops the
   // printout after the line just sent.
-  for (long i = 0; i < reader.viewer.docLineCount && i < n && reader.viewer.pressedKey != esc;
-       ++i) {
-    if (reader.viewer.printerLineCount > kLastLineOfText) {
+  for (long i = 0; i < n && viewer.pressedKey != esc; ++i) {
+    if (viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);
     }
-    printout.line(documentLine(reader, i));
-    reader.viewer.pressedKey = reader.console.pollKey();
+    printout.line(documentLine(viewer, i));
+    viewer.pressedKey = con.pollKey();
   }
-  if (reader.viewer.pressedKey != esc) printout.finishSheet();
+  if (viewer.pressedKey != esc) printout.finishSheet();
   printout.end();
 }
 
 }  // namespace
 
-void printDocument(Reader& reader) {
-  Console& con = reader.console;
-  showMessage(reader, "Ready the printer and press ^SPACEBAR^ to print.  ^ESC^ will abort.");
+void printDocument(Console& con, Viewer& viewer) {
+  showMessage(con, "Ready the printer and press ^SPACEBAR^ to print.  ^ESC^ will abort.");
   con.flushKeyboard();
-  reader.viewer.pressedKey = con.waitKey();
-  if (reader.viewer.pressedKey == ordinaryKey(ascii::kEsc)) return;
+  viewer.pressedKey = con.waitKey();
+  if (viewer.pressedKey == ordinaryKey(ascii::kEsc)) return;
 
-  showMessage(reader, "Printing...press ^ESC^ to stop.");
+  showMessage(con, "Printing...press ^ESC^ to stop.");
   // On the display before the first line goes: the printer may keep the
   // reader from its next key wait while it takes the printout.
   con.present();
   con.printerWidth(kPrinterWidth);
-  const int countBefore = reader.viewer.printerLineCount;
+  const int countBefore = viewer.printerLineCount;
   try {
-    sendDocument(reader);
+    sendDocument(con, viewer);
   } catch (const PrintoutAbandoned&) {
     // Nothing of the printout reached the paper, so the sheet stands where
     // it stood before; the viewer stays open.
-    reader.viewer.printerLineCount = countBefore;
-    reader.viewer.pressedKey.clear();
+    viewer.printerLineCount = countBefore;
+    viewer.pressedKey.clear();
   }
-  clearBarRow(reader, 24);
-  con.setColour(reader.viewer.docTextColour, 0);
+  clearBarRow(con, kMessageRow);
+  con.setColour(kDocTextColour, 0);
 }
 
 }  // namespace larder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/console.h"
 #include "state/reader_state.h"
 
 namespace larder {
@@ -11,7 +12,7 @@ namespace larder {
 // there. The last key read is left in pressedKey for the viewer. At a
 // printer failure the printer notice waits for a key: Esc abandons the
 // printout and the viewer stays open; any other key goes on with the line
-// that failed. Afterwards row 24 is blank and docTextColour on 0 current.
-void printDocument(Reader& reader);
+// that failed. Afterwards row 24 is blank and the document's colour current.
+void printDocument(Console& con, Viewer& viewer);
 
 }  // namespace larder

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "base/error.h"
-#include "console/keys.h"
 #include "state/error_trap.h"
 
 namespace larder {
@@ -42,23 +40,15 @@ void sendScreenRows(Console& con) {
 
 }  // namespace
 
-void printScreenPage(Reader& reader) {
-  Console& con = reader.console;
-  for (;;) {
-    try {
-      sendScreenRows(con);
-      return;
-    } catch (const BasicError& error) {
-      // A failed attempt leaves no half-made job behind and the width as
-      // everything else expects it.
-      con.printerCancelJob();
-      con.printerWidth(kNormalWidth);
-      if (!isPrinterError(error.number)) throw;
-      // With no printer at all every attempt fails, so Esc must let the
-      // user give up; any other key prints the page again from its top.
-      if (showPrinterNotice(reader) == ordinaryKey(ascii::kEsc)) return;
-    }
-  }
+void printScreenPage(Console& con) {
+  // Each attempt prints the page from its top. A failed one leaves no
+  // half-made job behind and the width as everything else expects it.
+  retryAtNotice(
+      con, Notice::kPrinter, [&] { sendScreenRows(con); },
+      [&] {
+        con.printerCancelJob();
+        con.printerWidth(kNormalWidth);
+      });
 }
 
 }  // namespace larder

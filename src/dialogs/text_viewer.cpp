@@ -1,8 +1,6 @@
 #include "dialogs/text_viewer.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string>
 
@@ -11,7 +9,7 @@
 #include "dialogs/document_printing.h"
 #include "dialogs/viewer_window.h"
 #include "drawing/message_line.h"
-#include "drawing/screen_cells.h"
+#include "state/screen_layout.h"
 
 namespace larder {
 
@@ -22,25 +20,23 @@ namespace {
 // failure reported on the message line. Returns false then. The lines
 // themselves are read from the file, which stays open, as they are shown
 // or printed.
-bool readDocument(Reader& reader, std::string_view name) {
-  Console& con = reader.console;
+bool readDocument(Console& con, Viewer& viewer, const PageDescription& page,
+                  std::string_view name) {
   // A view that ended by an error may have left its file open.
   con.closeFile(kDocumentFile);
   try {
     con.openRecords(kDocumentFile, name);
-    reader.viewer.docLines = TextDocument(
+    viewer.docLines = TextDocument(
         [&con](std::int64_t offset, std::span<std::uint8_t> into) {
           return con.readBytes(kDocumentFile, offset, into);
         },
         con.fileLength(kDocumentFile));
   } catch (const BasicError& error) {
     con.closeFile(kDocumentFile);
-    reader.viewer.docLines = TextDocument();
-    showAlert(reader, errorText(error.number));
+    viewer.docLines = TextDocument();
+    showAlert(con, errorText(error.number), page.pageMessage);
     return false;
   }
-  reader.viewer.docLineCount = static_cast<int>(
-      std::min<long>(reader.viewer.docLines.lineCount(), std::numeric_limits<int>::max()));
   return true;
 }
 
@@ -57,35 +53,35 @@ bool endsViewer(const Key& key) {
 
 // Acts on pressedKey; keys with no action, or whose condition does not hold,
 // are ignored.
-void actOnKey(Reader& reader) {
-  const Key key = reader.viewer.pressedKey;
-  const int n = reader.viewer.docLineCount;
+void actOnKey(Console& con, Viewer& viewer) {
+  const Key key = viewer.pressedKey;
+  const int n = docLineCount(viewer);
   if (isScan(key, scan::kF1) || isScan(key, scan::kPgUp) || isKey(key, '1')) {
-    if (reader.viewer.docTop > 0) {
-      reader.viewer.docTop -= kViewerPageStep;
-      redrawDocWindow(reader);
+    if (viewer.docTop > 0) {
+      viewer.docTop -= kViewerPageStep;
+      redrawDocWindow(con, viewer);
     }
   } else if (isScan(key, scan::kF2) || isScan(key, scan::kPgDn) || isKey(key, '2')) {
-    reader.viewer.docTop += kViewerPageStep;
-    redrawDocWindow(reader);
+    viewer.docTop += kViewerPageStep;
+    redrawDocWindow(con, viewer);
   } else if (isKey(key, ' ')) {
-    if (reader.viewer.docTop < n - kViewerPageStep) {
-      reader.viewer.docTop += kViewerPageStep;
-      redrawDocWindow(reader);
+    if (viewer.docTop < n - kViewerPageStep) {
+      viewer.docTop += kViewerPageStep;
+      redrawDocWindow(con, viewer);
     }
   } else if (isScan(key, scan::kUp)) {
-    if (reader.viewer.docTop > 0) scrollDocBack(reader);
+    if (viewer.docTop > 0) scrollDocBack(con, viewer);
   } else if (isScan(key, scan::kDown)) {
-    if (reader.viewer.docBottom < n) scrollDocForward(reader);
+    if (docBottom(viewer) < n) scrollDocForward(con, viewer);
   } else if (isScan(key, scan::kF6) || isKey(key, '*')) {
-    printDocument(reader);
+    printDocument(con, viewer);
   } else if (isScan(key, scan::kHome)) {
-    reader.viewer.docTop = 0;
-    redrawDocWindow(reader);
+    viewer.docTop = 0;
+    redrawDocWindow(con, viewer);
   } else if (isScan(key, scan::kEnd)) {
     // The bottom line's index less a page step: one line on from the top.
-    reader.viewer.docTop = reader.viewer.docBottom - kViewerPageStep;
-    redrawDocWindow(reader);
+    viewer.docTop = docBottom(viewer) - kViewerPageStep;
+    redrawDocWindow(con, viewer);
   }
 }
 
@@ -110,23 +106,23 @@ std::vector<std::string> readDocumentLines(Console& con, std::string_view name) 
   return lines;
 }
 
-void viewTextFile(Reader& reader, std::string_view name) {
-  if (!readDocument(reader, name)) return;
-  drawViewerFrame(reader, name);
-  reader.viewer.pressedKey.clear();
-  reader.viewer.docTop = 0;
-  redrawDocWindow(reader);
+void viewTextFile(Console& con, Viewer& viewer, const ScreenLayout& layout,
+                  const PageDescription& page, std::string_view name) {
+  if (!readDocument(con, viewer, page, name)) return;
+  drawViewerFrame(con, name, layout.colourDisplay);
+  viewer.pressedKey.clear();
+  viewer.docTop = 0;
+  redrawDocWindow(con, viewer);
 
-  while (!endsViewer(reader.viewer.pressedKey)) {
-    reader.viewer.pressedKey = reader.console.waitKey();
-    actOnKey(reader);
+  while (!endsViewer(viewer.pressedKey)) {
+    viewer.pressedKey = con.waitKey();
+    actOnKey(con, viewer);
   }
 
-  scrollWindow(reader.console.screen(), 1, 1, 1, 80, 0, 0, reader.layout.barBackground);
-  reader.viewer.docLines = TextDocument();
-  reader.viewer.docLineCount = 0;
-  reader.console.closeFile(kDocumentFile);
-  clearBarRow(reader, 25);
+  blankRect(con.screen(), fullRows(1, 1), kBarBackground);
+  viewer.docLines = TextDocument();
+  con.closeFile(kDocumentFile);
+  clearBarRow(con, kKeyHelpRow);
 }
 
 }  // namespace larder

@@ -15,7 +15,9 @@ namespace larder {
 // the screen is left as it was. After a view rows 1 and 25 are blank in the
 // bar colour, the rest still shows the viewer; the caller draws its page
 // again.
-void viewTextFile(Reader& reader, std::string_view name);
+// An alert gives the page's message back on row 24 afterwards.
+void viewTextFile(Console& con, Viewer& viewer, const ScreenLayout& layout,
+                  const PageDescription& page, std::string_view name);
 
 // The lines of a document as the viewer shows them: each line loses the
 // control characters at its end. Read whole through the document file

@@ -1,10 +1,12 @@
 #include "dialogs/viewer_window.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "drawing/highlight.h"
 #include "drawing/message_line.h"
-#include "drawing/screen_cells.h"
+#include "state/screen_layout.h"
 
 namespace larder {
 
@@ -23,38 +25,46 @@ constexpr std::string_view kKeyHelp =
 constexpr std::size_t kShownBytes = kColumns;
 
 // What a row shows of the line at index: its start.
-std::string shownLine(const Reader& reader, long index) {
-  return documentLine(reader, index, kShownBytes);
+std::string shownLine(const Viewer& viewer, long index) {
+  return documentLine(viewer, index, kShownBytes);
 }
 
-void drawDoubleLine(Reader& reader, int row) {
-  Console& con = reader.console;
+void drawDoubleLine(Console& con, int row, int colourDisplay) {
   con.moveCursor(row, 1);
-  con.setColour(2 - reader.layout.colourDisplay, 0);
+  con.setColour(2 - colourDisplay, 0);
   con.printText(std::string(kColumns, static_cast<char>(kFrameChar)));
 }
 
 }  // namespace
 
-std::string documentLine(const Reader& reader, long index, std::size_t limit) {
-  return reader.viewer.docLines.line(index, limit);
+std::string documentLine(const Viewer& viewer, long index, std::size_t limit) {
+  return viewer.docLines.line(index, limit);
 }
 
-void drawViewerFrame(Reader& reader, std::string_view name) {
-  Screen& screen = reader.console.screen();
-  scrollWindow(screen, 1, 1, 1, kColumns, 0, 0, reader.layout.barBackground);
-  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
-  drawDoubleLine(reader, kViewerWindowTop - 1);
-  drawDoubleLine(reader, kViewerWindowBottom + 1);
-  clearBarRow(reader, 24);
-  drawViewerKeyHelp(reader);
-  reader.console.moveCursor(1, 1);
-  printHighlighted(reader, "Reading text file ^" + std::string(name) + "^");
+int docLineCount(const Viewer& viewer) {
+  return static_cast<int>(
+      std::min<long>(viewer.docLines.lineCount(), std::numeric_limits<int>::max()));
 }
 
-void drawViewerKeyHelp(Reader& reader) {
-  clearBarRow(reader, 25);
-  printHighlighted(reader, kKeyHelp);
+int docBottom(const Viewer& viewer) {
+  return viewer.docTop + (kViewerWindowBottom - kViewerWindowTop);
+}
+
+void drawViewerFrame(Console& con, std::string_view name, int colourDisplay) {
+  Screen& screen = con.screen();
+  blankRect(screen, fullRows(1, 1), kBarBackground);
+  blankRect(screen, kViewerWindow, 0);
+  drawDoubleLine(con, kViewerWindowTop - 1, colourDisplay);
+  drawDoubleLine(con, kViewerWindowBottom + 1, colourDisplay);
+  clearBarRow(con, kMessageRow);
+  drawViewerKeyHelp(con);
+  con.moveCursor(1, 1);
+  printHighlighted(con, "Reading text file ^" + std::string(name) + "^");
+}
+
+void drawViewerKeyHelp(Console& con) {
+  clearBarRow(con, kKeyHelpRow);
+  printHighlighted(con, kKeyHelp);
 }
 
 void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t colour) {
@@ -70,39 +80,35 @@ void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t co
   }
 }
 
-void redrawDocWindow(Reader& reader) {
-  Console& con = reader.console;
-  const int n = reader.viewer.docLineCount;
-  if (reader.viewer.docTop > n - kViewerPageStep) reader.viewer.docTop = n - kViewerPageStep;
-  if (reader.viewer.docTop < 0) reader.viewer.docTop = 0;
-  scrollWindow(con.screen(), kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 0, 0, 0);
-  con.setColour(reader.viewer.docTextColour, 0);
+void redrawDocWindow(Console& con, Viewer& viewer) {
+  const int n = docLineCount(viewer);
+  if (viewer.docTop > n - kViewerPageStep) viewer.docTop = n - kViewerPageStep;
+  if (viewer.docTop < 0) viewer.docTop = 0;
+  blankRect(con.screen(), kViewerWindow, 0);
+  con.setColour(kDocTextColour, 0);
   const std::uint8_t colour = con.screen().currentColour();
   for (int row = kViewerWindowTop; row <= kViewerWindowBottom; ++row) {
-    long index = static_cast<long>(reader.viewer.docTop) + (row - kViewerWindowTop);
-    if (index < n) showDocLine(con.screen(), row, shownLine(reader, index), colour);
+    long index = static_cast<long>(viewer.docTop) + (row - kViewerWindowTop);
+    if (index < n) showDocLine(con.screen(), row, shownLine(viewer, index), colour);
   }
-  reader.viewer.docBottom = reader.viewer.docTop + (kViewerWindowBottom - kViewerWindowTop);
 }
 
-void scrollDocBack(Reader& reader) {
-  Screen& screen = reader.console.screen();
-  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 2, 1, 0);
-  showDocLine(screen, kViewerWindowTop, shownLine(reader, reader.viewer.docTop - 1L),
+void scrollDocBack(Console& con, Viewer& viewer) {
+  Screen& screen = con.screen();
+  scrollRect(screen, kViewerWindow, ScrollDirection::kDown, 1, 0);
+  showDocLine(screen, kViewerWindowTop, shownLine(viewer, viewer.docTop - 1L),
               screen.currentColour());
-  --reader.viewer.docTop;
-  --reader.viewer.docBottom;
+  --viewer.docTop;
 }
 
-void scrollDocForward(Reader& reader) {
-  Screen& screen = reader.console.screen();
-  scrollWindow(screen, kViewerWindowTop, 1, kViewerWindowBottom, kColumns, 1, 1, 0);
-  long next = reader.viewer.docBottom + 1L;
-  if (next < reader.viewer.docLineCount) {
-    showDocLine(screen, kViewerWindowBottom, shownLine(reader, next), screen.currentColour());
+void scrollDocForward(Console& con, Viewer& viewer) {
+  Screen& screen = con.screen();
+  scrollRect(screen, kViewerWindow, ScrollDirection::kUp, 1, 0);
+  long next = docBottom(viewer) + 1L;
+  if (next < docLineCount(viewer)) {
+    showDocLine(screen, kViewerWindowBottom, shownLine(viewer, next), screen.currentColour());
   }
-  ++reader.viewer.docTop;
-  ++reader.viewer.docBottom;
+  ++viewer.docTop;
 }
 
 }  // namespace larder

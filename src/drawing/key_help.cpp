@@ -1,7 +1,7 @@
 #include "drawing/key_help.h"
 
 #include "drawing/highlight.h"
-#include "drawing/screen_cells.h"
+#include "state/screen_layout.h"
 
 namespace larder {
 
@@ -14,25 +14,28 @@ constexpr std::string_view kPrint = "  ^*^-Print";
 constexpr int kPrintWidth = 9;  // the print piece's visible width
 }  // namespace
 
-std::string keyHelpText(const Reader& reader) {
+KeyHelpPieces pageKeyHelp(int page, int contentsPage, int menuPage, bool findOn) {
+  return KeyHelpPieces{.find = findOn, .contents = page != contentsPage, .menu = menuPage != 0};
+}
+
+std::string keyHelpText(const KeyHelpPieces& pieces) {
   std::string text(kBase);
-  if (reader.page.menuPage != 0) text.insert(0, kMenu);
-  if (reader.nav.currentPage != reader.nav.contentsPage) text.insert(0, kContents);
-  if (reader.search.searchHasHit) text.insert(0, kFind);
+  if (pieces.menu) text.insert(0, kMenu);
+  if (pieces.contents) text.insert(0, kContents);
+  if (pieces.find) text.insert(0, kFind);
   // The length here counts the carets, so the print piece is left out only
   // when find, contents and menu are all present.
   if (static_cast<int>(text.size()) + kPrintWidth < 80) text += kPrint;
   return text;
 }
 
-void drawKeyHelp(Reader& reader) {
-  Console& con = reader.console;
-  con.moveCursor(25, 1);
-  std::string text = keyHelpText(reader);
-  scrollWindow(con.screen(), 24, 1, 25, 80, 0, 0, reader.layout.barBackground);
-  con.moveCursor(25, 1);
-  con.setColour(reader.layout.barForeground, reader.layout.barBackground);
-  printHighlighted(reader, text);
+void drawKeyHelp(Console& con, const KeyHelpPieces& pieces) {
+  con.moveCursor(kKeyHelpRow, 1);
+  std::string text = keyHelpText(pieces);
+  blankRect(con.screen(), kBarRows, kBarBackground);
+  con.moveCursor(kKeyHelpRow, 1);
+  con.setColour(kBarForeground, kBarBackground);
+  printHighlighted(con, text);
   con.setColour(7, 0);
 }
 

@@ -8,8 +8,7 @@ namespace {
 constexpr char kShade = static_cast<char>(178);
 }  // namespace
 
-std::string editLine(Reader& reader, int maxLength) {
-  Console& con = reader.console;
+std::string editLine(Console& con, int maxLength) {
   const int row = con.cursorRow();
   const int first = con.cursorColumn();
   con.showCursor(true);

@@ -1,7 +1,7 @@
 #include "drawing/message_line.h"
 
 #include "drawing/highlight.h"
-#include "drawing/screen_cells.h"
+#include "state/screen_layout.h"
 #include "state/timed_pause.h"
 
 namespace larder {
@@ -10,46 +10,44 @@ namespace {
 constexpr int kAlertColour = 28;  // light red, blinking
 }  // namespace
 
-void clearBarRow(Reader& reader, int row) {
-  reader.console.moveCursor(row, 1);
-  scrollWindow(reader.console.screen(), row, 1, row, 80, 0, 0, reader.layout.barBackground);
+void clearBarRow(Console& con, int row) {
+  con.moveCursor(row, 1);
+  blankRect(con.screen(), fullRows(row, row), kBarBackground);
 }
 
-void showMessage(Reader& reader, std::string_view markup) {
-  clearBarRow(reader, 24);
-  printHighlighted(reader, markup);
+void showMessage(Console& con, std::string_view markup) {
+  clearBarRow(con, kMessageRow);
+  printHighlighted(con, markup);
 }
 
-void showAlert(Reader& reader, std::string_view markup) {
-  Console& con = reader.console;
-  clearBarRow(reader, 24);
+void showAlert(Console& con, std::string_view markup, std::string_view messageAfter) {
+  clearBarRow(con, kMessageRow);
   // The opening arrows are placed by the full length, carets included; the
   // text itself is centred by its visible length.
-  con.moveCursor(24, 38 - static_cast<int>(markup.size()) / 2);
-  con.setColour(kAlertColour, reader.layout.barBackground);
+  con.moveCursor(kMessageRow, 38 - static_cast<int>(markup.size()) / 2);
+  con.setColour(kAlertColour, kBarBackground);
   con.printText("\x10\x10");
-  printHighlighted(reader, markup);
-  con.setColour(kAlertColour, reader.layout.barBackground);
+  printHighlighted(con, markup);
+  con.setColour(kAlertColour, kBarBackground);
   con.printText("\x11\x11");
   // The second tone starts when the first ends; the pause runs while it sounds.
   con.tone(45, 8);
   con.tone(37, 8);
-  waitSeconds(reader, 2);
+  waitSeconds(con, 2);
   con.flushKeyboard();
-  showMessage(reader, reader.page.pageMessage);
+  showMessage(con, messageAfter);
 }
 
-std::string askKey(Reader& reader, std::string_view markup) {
-  Console& con = reader.console;
-  con.moveCursor(24, reader.layout.pageAreaLeft);
+std::string askKey(Console& con, std::string_view markup, const TextPosition& back) {
+  con.moveCursor(kMessageRow, 1);
   con.showCursor(false);
-  clearBarRow(reader, 24);
-  printHighlighted(reader, markup);
+  clearBarRow(con, kMessageRow);
+  printHighlighted(con, markup);
   std::string answer = con.waitKeys(1).substr(0, 1);
-  clearBarRow(reader, 24);
-  con.moveCursor(reader.layout.textCursorRow, reader.layout.textCursorColumn);
+  clearBarRow(con, kMessageRow);
+  con.moveCursor(back.row, back.column);
   con.showCursor(false);
-  con.setColour(reader.layout.textForeground, reader.page.pageBackground);
+  con.setColour(back.foreground, back.background);
   return answer;
 }
 

@@ -36,11 +36,18 @@ std::string documentFileName(std::string_view documentName) {
   return name + ".html";
 }
 
+void writeExportFile(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    throw fs::filesystem_error("cannot be written", path,
+                               std::make_error_code(std::errc::io_error));
+  }
+}
+
 namespace {
 
-bool namesDocument(const std::string& target) {
-  return targetKindOf(target) == TargetKind::kDocument;
-}
 bool namesSearch(const std::string& target) {
   return targetKindOf(target) == TargetKind::kSearch;
 }
@@ -59,20 +66,6 @@ std::string scriptString(std::string_view text) {
     out += c;
   }
   return out + "\"";
-}
-
-int linkOrContents(int link, int contents) {
-  return link > 0 ? link : contents;
-}
-
-void writeFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", path,
-                               std::make_error_code(std::errc::io_error));
-  }
 }
 
 std::string utf8(std::string_view cp437) {
@@ -172,15 +165,14 @@ class SiteWriter {
 
   ExportResult run() {
     fs::create_directories(out_);
-    title_ = screens_.bookTitle();
-    while (!title_.empty() && (title_.back() == ' ' || title_.back() == '\0')) title_.pop_back();
+    title_ = shownTitle(screens_.bookTitle());
     findPages();
     findDocuments();
     for (const auto& entry : pages_) writePage(entry.first);
     for (const auto& [name, file] : documents_) writeDocument(name, file);
     writeOpening();
-    writeFile(out_ / "larder.css", styleSheet());
-    writeFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
+    writeExportFile(out_ / "larder.css", styleSheet());
+    writeExportFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
@@ -209,7 +201,7 @@ class SiteWriter {
         want(linkOrContents(drawn.page.previousPage, contents));
         want(linkOrContents(drawn.page.nextPage, contents));
         want(linkOrContents(drawn.page.menuPage, contents));
-        if (drawn.page.pageType == kMenuPageType) {
+        if (holdsChoiceTable(drawn.page.pageType)) {
           for (std::size_t i = 0; i < drawn.page.choiceKeys.size(); ++i)
             want(drawn.page.choicePages[i]);
         }
@@ -227,7 +219,7 @@ class SiteWriter {
     std::set<std::string> files;
     for (const auto& [record, drawn] : pages_) {
       const std::string& target = drawn.page.pageTarget;
-      if (drawn.page.pageType != kRecipePageType || !namesDocument(target)) continue;
+      if (!namesDocument(drawn.page.pageType, target)) continue;
       std::string key = dosNameKey(target);
       if (documentKeys_.contains(key)) {
         documentOf_[record] = documentKeys_[key];
@@ -268,8 +260,8 @@ class SiteWriter {
 
     std::string enter;
     int documentError = 0;
-    if (page.pageType == kRecipePageType) {
-      if (namesDocument(page.pageTarget)) {
+    if (pageKindOf(page.pageType) == PageKind::kRecipe) {
+      if (namesDocument(page.pageType, page.pageTarget)) {
         auto it = documentOf_.find(record);
         if (it != documentOf_.end() && !it->second.empty()) {
           enter = it->second;
@@ -288,7 +280,7 @@ class SiteWriter {
     if (!enter.empty()) links.push_back({24, 1, Screen::kColumns, "", "enter"});
     std::string choices;
     std::string unplaced;
-    if (page.pageType == kMenuPageType) {
+    if (holdsChoiceTable(page.pageType)) {
       std::set<int> taken;
       for (std::size_t i = 0; i < page.choiceKeys.size(); ++i) {
         const char key = page.choiceKeys[i];
@@ -333,7 +325,7 @@ class SiteWriter {
     }
     if (!unplaced.empty()) html += "<nav class=\"choices\">" + unplaced + "</nav>\n";
     html += "</body>\n</html>\n";
-    writeFile(out_ / pageFileName(record), html);
+    writeExportFile(out_ / pageFileName(record), html);
   }
 
   void writeDocument(const std::string& name, const std::string& file) {
@@ -355,14 +347,14 @@ class SiteWriter {
     Screen line;
     const std::size_t shownRows = std::max<std::size_t>(lines.size() + 2, 20);
     for (std::size_t i = 0; i < shownRows; ++i) {
-      scrollWindow(line, 1, 1, 1, Screen::kColumns, 0, 0, 0);
+      blankRect(line, fullRows(1, 1), 0);
       if (i < lines.size()) showDocLine(line, 1, lines[i], colour);
       html += rowHtml(line, 1) + "\n";
     }
     html += "</div>\n";
     html += rows(screen, 23, 25, links);
     html += "</main>\n</body>\n</html>\n";
-    writeFile(out_ / file, html);
+    writeExportFile(out_ / file, html);
   }
 
   void writeOpening() {
@@ -372,7 +364,7 @@ class SiteWriter {
             "\">\n<main id=\"screen\">\n";
     html += rows(screens_.screen(), 1, 25);
     html += "</main>\n</body>\n</html>\n";
-    writeFile(out_ / "index.html", html);
+    writeExportFile(out_ / "index.html", html);
   }
 
   // The message line while the reader's alerts for a key that is no
@@ -420,7 +412,7 @@ class SiteWriter {
       first = false;
     }
     out += "};\n";
-    writeFile(out_ / "book-text.js", out);
+    writeExportFile(out_ / "book-text.js", out);
   }
 
   BookScreens screens_;

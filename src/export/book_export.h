@@ -39,4 +39,8 @@ std::string documentFileName(std::string_view documentName);
 // "page-00012.html" for the page at record 12.
 std::string pageFileName(int record);
 
+// Writes an exported file whole, replacing any old one; throws
+// std::filesystem::filesystem_error when it cannot be written.
+void writeExportFile(const std::filesystem::path& path, std::string_view text);
+
 }  // namespace larder

@@ -12,13 +12,17 @@
 
 namespace larder {
 
+namespace {
+
+// The exports show the screens of a colour display.
+constexpr ScreenLayout kColourLayout{.colourDisplay = 1};
+
+}  // namespace
+
 BookScreens::BookScreens(const std::filesystem::path& folder)
-    : files_(folder), console_(backend_, files_, printer_), reader_(console_) {
+    : folder_(folder), console_(backend_, folder_, printer_) {
   console_.setTextMode();
-  reader_.layout.barBackground = 4;
-  reader_.layout.barForeground = 7;
-  reader_.layout.colourDisplay = 1;
-  openBook(reader_);
+  contentsPage_ = openBook(console_);
 }
 
 std::string BookScreens::bookTitle() {
@@ -58,46 +62,43 @@ bool BookScreens::hasTitlePage() {
 }
 
 void BookScreens::drawOpeningScreen() {
-  showOpeningScreen(reader_);
+  showOpeningScreen(console_, files_, kColourLayout);
 }
 
 void BookScreens::drawTitlePage() {
   console_.setColour(7, 1, 1);
   console_.clearScreen();
-  if (hasTitlePage()) showTitlePage(reader_);
+  if (hasTitlePage()) showTitlePage(console_, files_, kColourLayout.colourDisplay);
 }
 
 DrawnPage BookScreens::drawPage(int record, bool findOn, bool found) {
-  reader_.nav.currentPage = record;
-  reader_.search.searchHasHit = findOn || found;
-  reader_.search.hitJustFound = found;
   DrawnPage drawn;
   drawn.record = record;
   // The page's name: the header's first field, read as the page display reads it.
-  {
-    ConsoleRecords records(console_, kBookFile);
-    LineReader lines;
-    beginPage(lines, records, record);
-    drawn.name = splitHeader(readLine(lines, records)).pageName;
-  }
-  showPage(reader_);
-  reader_.search.searchHasHit = false;
-  reader_.search.hitJustFound = false;
-  drawn.page = reader_.page;
+  ConsoleRecords records(console_, kBookFile);
+  drawn.name = readPageHeader(records, record).pageName;
+  showPage(console_, files_,
+           PageView{.page = record,
+                    .contentsPage = contentsPage_,
+                    .findOn = findOn || found,
+                    .justFound = found,
+                    .colourDisplay = kColourLayout.colourDisplay},
+           page_);
+  drawn.page = page_;
   return drawn;
 }
 
 Screen BookScreens::drawAlert(std::string_view markup) {
-  showAlert(reader_, markup);
+  showAlert(console_, markup, page_.pageMessage);
   return backend_.presented();
 }
 
 void BookScreens::drawViewerFrame(const std::string& name) {
-  larder::drawViewerFrame(reader_, name);
+  larder::drawViewerFrame(console_, name, kColourLayout.colourDisplay);
 }
 
 std::uint8_t BookScreens::viewerTextColour() {
-  return static_cast<std::uint8_t>(reader_.viewer.docTextColour & 15);
+  return static_cast<std::uint8_t>(kDocTextColour & 15);
 }
 
 std::vector<std::string> BookScreens::documentLines(const std::string& name) {

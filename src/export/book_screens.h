@@ -33,7 +33,7 @@ class BookScreens {
   explicit BookScreens(const std::filesystem::path& folder);
 
   const Screen& screen() const { return console_.screen(); }
-  int contentsPage() const { return reader_.nav.contentsPage; }
+  int contentsPage() const { return contentsPage_; }
   std::string bookTitle();
   std::int64_t bookLength();
   // The first records of the pages: those of ISSUE that begin with "H" from
@@ -65,10 +65,14 @@ class BookScreens {
 
  private:
   OffscreenBackend backend_;
-  PosixFileSystem files_;  // the book's folder
-  NoPrinter printer_;      // an export prints nothing
+  PosixFileSystem folder_;  // the book's folder
+  NoPrinter printer_;       // an export prints nothing
   Console console_;
-  Reader reader_;
+  BookFiles files_;
+  // The page description as the reader's page display leaves it, from one
+  // page to the next (a menu page's choices stay until the next "S" page).
+  PageDescription page_;
+  int contentsPage_ = 0;
 };
 
 }  // namespace larder

@@ -1,6 +1,5 @@
 // The book as one UTF-8 text, for grep, e-readers and pasting.
 
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -74,7 +73,7 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
     text += "\n";
 
     const std::string& target = drawn.page.pageTarget;
-    if (drawn.page.pageType == kRecipePageType && targetKindOf(target) == TargetKind::kDocument) {
+    if (namesDocument(drawn.page.pageType, target)) {
       if (documentKeys.insert(dosNameKey(target)).second) documents.push_back(target);
     }
   }
@@ -93,13 +92,7 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
     text += "\n";
   }
 
-  std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", outFile,
-                               std::make_error_code(std::errc::io_error));
-  }
+  writeExportFile(outFile, text);
   return result;
 }
 

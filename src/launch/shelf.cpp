@@ -15,7 +15,7 @@
 #include "drawing/highlight.h"
 #include "drawing/message_line.h"
 #include "reader/startup.h"
-#include "state/reader_state.h"
+#include "state/screen_layout.h"
 
 namespace larder {
 
@@ -67,8 +67,7 @@ void fill(Console& con, int row, int from, int to, std::uint8_t colour, char c =
 
 class Shelf {
  public:
-  Shelf(Console& console, const std::vector<ShelfBook>& books)
-      : con_(console), reader_(console), books_(books) {}
+  Shelf(Console& console, const std::vector<ShelfBook>& books) : con_(console), books_(books) {}
 
   ProgramEnd run() {
     con_.setTextMode();
@@ -151,13 +150,12 @@ class Shelf {
   }
 
   void drawBars() {
-    Reader& r = reader_;
     bool more = first_ + kShelfRows < count();
     bool before = first_ > 0;
     if (!notice_.empty()) {
-      clearBarRow(r, 24);
-      put(con_, 24, std::max(1, 41 - static_cast<int>(notice_.size()) / 2),
-          static_cast<std::uint8_t>(0x0E | (r.layout.barBackground << 4)), notice_);
+      clearBarRow(con_, kMessageRow);
+      put(con_, kMessageRow, centredColumn(static_cast<int>(notice_.size())),
+          static_cast<std::uint8_t>(0x0E | (kBarBackground << 4)), notice_);
     } else {
       std::string message = "Type the ^letter^ of a book to open it.";
       if (more || before) {
@@ -165,20 +163,19 @@ class Shelf {
         message += "  Books " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " +
                    std::to_string(count()) + ".";
       }
-      showMessage(r, message);
+      showMessage(con_, message);
     }
     std::string help;
     if (before) help += "^PgUp^-Back  ";
     if (more) help += "^PgDn^-Next  ";
     help += "^End^-Quit";
-    clearBarRow(r, 25);
-    con_.setColour(r.layout.barForeground, r.layout.barBackground);
-    printHighlighted(r, help);
+    clearBarRow(con_, kKeyHelpRow);
+    con_.setColour(kBarForeground, kBarBackground);
+    printHighlighted(con_, help);
     con_.setColour(7, 0);
   }
 
   Console& con_;
-  Reader reader_;
   const std::vector<ShelfBook>& books_;
   int first_ = 0;
   std::string notice_;
@@ -194,9 +191,7 @@ std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
   try {
     auto issue = files.openInput(kBookFileName);
     IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
-    std::string title = record.title;
-    while (!title.empty() && (title.back() == ' ' || title.back() == '\0')) title.pop_back();
-    book.title = title;
+    book.title = shownTitle(record.title);
   } catch (const BasicError& e) {
     // No ISSUE: no book. An ISSUE that is a link to nothing is a book that
     // cannot be read.

@@ -12,27 +12,16 @@ namespace {
 constexpr std::string_view kHitMessage =
     "Press ^+^ for next occurrence or ^Home^ for Table of Contents.";
 
-// Reads the header line of the page just begun into the page description.
-void readHeader(Reader& reader) {
-  PageHeader header = splitHeader(readLine(reader));
-  reader.page.pageType = header.pageType;
-  reader.page.pageMessage = header.pageMessage;
-  reader.page.pageTarget = header.pageTarget;
-  if (reader.search.hitJustFound && reader.search.searchHasHit) {
-    reader.page.pageMessage = kHitMessage;
-  }
-}
-
 }  // namespace
 
-void beginPage(Reader& reader, int file, long firstRecord) {
-  ConsoleRecords records(reader.console, file);
-  beginPage(reader.files.lineReader, records, firstRecord);
+void beginPage(Console& con, BookFiles& files, int file, long firstRecord) {
+  ConsoleRecords records(con, file);
+  beginPage(files.lineReader, records, firstRecord);
 }
 
-std::string readLine(Reader& reader) {
-  ConsoleRecords records(reader.console, reader.files.lineSourceFile);
-  return readLine(reader.files.lineReader, records);
+std::string readLine(Console& con, BookFiles& files) {
+  ConsoleRecords records(con, files.lineSourceFile);
+  return readLine(files.lineReader, records);
 }
 
 void readChoices(PageDescription& page, std::string_view trailerText) {
@@ -41,56 +30,65 @@ void readChoices(PageDescription& page, std::string_view trailerText) {
   std::copy(table.choicePages.begin(), table.choicePages.end(), page.choicePages.begin());
 }
 
-void clearPageArea(Reader& reader) {
-  scrollWindow(reader.console.screen(), 1, 1, 23, 80, 0, 0, 0);
+void clearPageArea(Console& con) {
+  blankRect(con.screen(), kPageArea, 0);
 }
 
-std::string drawPageLines(Reader& reader) {
-  Console& con = reader.console;
-  for (int row = reader.layout.pageAreaTop;; ++row) {
-    std::string line = readLine(reader);
+std::string drawPageLines(Console& con, BookFiles& files, int colourDisplay) {
+  for (int row = kPageArea.top;; ++row) {
+    std::string line = readLine(con, files);
     char kind = line.empty() ? kLineEnd : line[0];
     if (!isBodyKind(kind)) return std::string(trailerText(line));
     // Lines below the page area are read and passed over, so the page still
     // ends at its trailer.
-    if (row > reader.layout.pageAreaBottom) continue;
-    con.moveCursor(row, reader.layout.pageAreaLeft);
+    if (row > kPageArea.bottom) continue;
+    con.moveCursor(row, kPageArea.left);
     con.setColour(7, 0);
     std::string text = line.substr(1);
     text += static_cast<char>(kTextEnd);
-    writeCells(con.screen(), text, reader.layout.colourDisplay, con.cursorColumn() - 1,
-               con.cursorRow() - 1);
+    writeCells(con.screen(), text, colourDisplay, con.cursorColumn() - 1, con.cursorRow() - 1);
   }
 }
 
-void showPage(Reader& reader) {
-  Console& con = reader.console;
-  clearPageArea(reader);
-  beginPage(reader, kBookFile, reader.nav.currentPage);
-  readHeader(reader);
-  std::string trailer = drawPageLines(reader);
+PageView pageView(const Navigation& nav, const SearchState& search, const ScreenLayout& layout) {
+  return PageView{.page = nav.currentPage,
+                  .contentsPage = nav.contentsPage,
+                  .findOn = search.searchHasHit,
+                  .justFound = search.hitJustFound,
+                  .colourDisplay = layout.colourDisplay};
+}
+
+void showPage(Console& con, BookFiles& files, const PageView& view, PageDescription& page) {
+  clearPageArea(con);
+  beginPage(con, files, kBookFile, view.page);
+  PageHeader header = splitHeader(readLine(con, files));
+  page.pageType = header.pageType;
+  page.pageMessage = view.findOn && view.justFound ? std::string(kHitMessage) : header.pageMessage;
+  page.pageTarget = header.pageTarget;
+  std::string trailer = drawPageLines(con, files, view.colourDisplay);
   // The background under the middle of the last page row, blink bit included.
-  reader.page.pageBackground = con.cellColour(23, 40) / 16;
+  page.pageBackground = con.cellColour(kPageArea.bottom, 40) / 16;
   PageTrailer links = readTrailer(trailer);
-  reader.page.previousPage = links.previousPage;
-  reader.page.nextPage = links.nextPage;
-  reader.page.menuPage = links.menuPage;
-  if (reader.page.pageType == kMenuPageType) readChoices(reader.page, trailer);
-  drawKeyHelp(reader);
-  if (!reader.page.pageMessage.empty()) showMessage(reader, reader.page.pageMessage);
+  page.previousPage = links.previousPage;
+  page.nextPage = links.nextPage;
+  page.menuPage = links.menuPage;
+  if (holdsChoiceTable(page.pageType)) readChoices(page, trailer);
+  drawKeyHelp(con, pageKeyHelp(view.page, view.contentsPage, page.menuPage, view.findOn));
+  if (!page.pageMessage.empty()) showMessage(con, page.pageMessage);
   con.tone(300, 1);
   con.tone(1000, 0.5);
 }
 
-void showTitlePage(Reader& reader) {
-  Console& con = reader.console;
+void showTitlePage(Console& con, BookFiles& files, int colourDisplay) {
   con.openRecords(kTitleFile, kTitleFileName);
-  reader.files.lineSourceFile = kTitleFile;
-  beginPage(reader, kTitleFile, kTitlePage);
-  readHeader(reader);
-  drawPageLines(reader);
+  files.lineSourceFile = kTitleFile;
+  beginPage(con, files, kTitleFile, kTitlePage);
+  // The header says nothing the title page shows, but one that cannot be
+  // split stops the reader as on any page.
+  splitHeader(readLine(con, files));
+  drawPageLines(con, files, colourDisplay);
   con.closeFile(kTitleFile);
-  reader.files.lineSourceFile = kBookFile;
+  files.lineSourceFile = kBookFile;
 }
 
 }  // namespace larder

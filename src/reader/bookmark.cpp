@@ -43,12 +43,12 @@ void readBookmark(Reader& reader) {
 // A bookmark is used once, so it is deleted as soon as it is read. On a
 // write-protected diskette it cannot be: after the notice the reader goes
 // on, and the file stays for the next start.
-void deleteBookmark(Reader& reader) {
+void deleteBookmark(Console& con) {
   try {
-    reader.console.deleteFile(kBookmarkFileName);
+    con.deleteFile(kBookmarkFileName);
   } catch (const BasicError& error) {
     if (error.number != kDiskWriteProtect) throw;
-    showWriteProtectNotice(reader);
+    showWriteProtectNotice(con);
   }
 }
 
@@ -80,23 +80,17 @@ bool startFromBeginning(Navigation& nav) {
 // Close all files, then BOOKMARK as a new file holding the page number. A
 // failure part way drops the new file, so an old BOOKMARK stays whole; a
 // write-protected diskette gets its notice and, after a key, the whole
-// step again until it succeeds. A medium that stays read-only would bring
-// the notice back for ever, so Esc there gives the bookmark up.
-void writeBookmark(Reader& reader) {
-  Console& con = reader.console;
-  for (;;) {
-    try {
-      con.closeAll();
-      con.openLinesOut(kBookmarkFile, kBookmarkFileName);
-      con.writeLine(kBookmarkFile, formatNumber(reader.nav.currentPage) + " ");
-      con.closeFile(kBookmarkFile);
-      return;
-    } catch (const BasicError& error) {
-      con.dropFile(kBookmarkFile);
-      if (error.number != kDiskWriteProtect) throw;
-      if (showWriteProtectNotice(reader) == ordinaryKey(ascii::kEsc)) return;
-    }
-  }
+// step again until it succeeds or Esc gives the bookmark up.
+void writeBookmark(Console& con, int page) {
+  retryAtNotice(
+      con, Notice::kWriteProtect,
+      [&] {
+        con.closeAll();
+        con.openLinesOut(kBookmarkFile, kBookmarkFileName);
+        con.writeLine(kBookmarkFile, formatNumber(page) + " ");
+        con.closeFile(kBookmarkFile);
+      },
+      [&] { con.dropFile(kBookmarkFile); });
 }
 
 }  // namespace
@@ -110,7 +104,7 @@ bool chooseFirstPage(Reader& reader) {
     return startFromBeginning(reader.nav);
   }
   readBookmark(reader);
-  deleteBookmark(reader);
+  deleteBookmark(con);
 
   if (reader.nav.currentPage < 0) {
     // A negative bookmark resumes at once, without the question.
@@ -131,8 +125,10 @@ bool chooseFirstPage(Reader& reader) {
 
 void quitReader(Reader& reader) {
   Console& con = reader.console;
-  std::string answer = askKey(reader, "Do you want to leave a BOOKMARK? (^Y^es or ^N^o)");
-  if (answer != "n" && answer != "N") writeBookmark(reader);
+  std::string answer = askKey(
+      con, "Do you want to leave a BOOKMARK? (^Y^es or ^N^o)",
+      TextPosition{kTextCursorRow, kTextCursorColumn, kTextForeground, reader.page.pageBackground});
+  if (answer != "n" && answer != "N") writeBookmark(con, reader.nav.currentPage);
   con.setColour(7, 0);
   con.clearScreen();
   con.closeAll();

@@ -24,26 +24,24 @@ bool titleFilePresent(Console& con) {
 
 }  // namespace
 
-void showOpeningScreen(Reader& reader) {
-  Console& con = reader.console;
+void showOpeningScreen(Console& con, BookFiles& files, const ScreenLayout& layout) {
   con.setColour(7, 1, 1);
   con.clearScreen();
   con.showCursor(false);
   bool titlePresent = titleFilePresent(con);
-  if (titlePresent) showTitlePage(reader);
+  if (titlePresent) showTitlePage(con, files, layout.colourDisplay);
   con.flushKeyboard();
   con.setColour(15, 1);
   con.moveCursor(24, 27);
   con.printText("Press any key to continue.");
-  waitSeconds(reader, 60);
+  waitSeconds(con, 60);
 }
 
-void openBook(Reader& reader) {
-  Console& con = reader.console;
+int openBook(Console& con) {
   con.openRecords(kBookFile, kBookFileName);
-  con.setColour(7, 0, reader.layout.barBackground);
+  con.setColour(7, 0, kBarBackground);
   con.clearScreen();
-  reader.nav.contentsPage = readIssueRecord(con.readRecord(kBookFile, kIssueRecord)).contentsPage;
+  return readIssueRecord(con.readRecord(kBookFile, kIssueRecord)).contentsPage;
 }
 
 }  // namespace larder

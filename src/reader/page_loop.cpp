@@ -16,11 +16,6 @@ namespace larder {
 
 namespace {
 
-// A link of 0 or less means none; the contents page stands in for it.
-int linkOrContents(const Reader& reader, int link) {
-  return link > 0 ? link : reader.nav.contentsPage;
-}
-
 // The ordinary keys that are commands; every extended key is one.
 bool isCommandCharacter(int code) {
   return code == ' ' || code == ascii::kBackspace || code == ascii::kEsc || code == ascii::kEnter ||
@@ -34,32 +29,37 @@ bool openTarget(Reader& reader) {
   const std::string& target = reader.page.pageTarget;
   switch (targetKindOf(target)) {
     case TargetKind::kDocument:
-      viewTextFile(reader, target);
+      viewTextFile(reader.console, reader.viewer, reader.layout, reader.page, target);
       return true;
     case TargetKind::kSearch:
-      if (startSearch(reader)) reader.nav.currentPage = reader.search.hitPage;
+      if (startSearch(reader.console, reader.nav, reader.search, reader.page))
+        reader.nav.currentPage = reader.search.hitPage;
       return false;
     case TargetKind::kNothing:
       break;
   }
-  showPage(reader);
+  showCurrentPage(reader);
   return false;
 }
 
 // The line goes to the printer as one printout, then the program stops. A
 // printer that is not ready gets its notice; whatever the key, the stop
 // follows.
-[[noreturn]] void stopOnBadPageType(Reader& reader) {
-  Console& con = reader.console;
+[[noreturn]] void stopOnBadPageType(Console& con, const PageDescription& page) {
   try {
     con.printerText("Bad page type ");
-    con.printerLine(reader.page.pageType);
+    con.printerLine(page.pageType);
     con.printerEndJob();
   } catch (const BasicError& error) {
     if (!isPrinterError(error.number)) throw;
-    showPrinterNotice(reader);
+    showPrinterNotice(con);
   }
-  throw endWithReport(reader, "STOP");
+  throw endWithReport(con, "STOP");
+}
+
+// Where a link leads: the page it names, or the contents page for none.
+int linkTarget(const Reader& reader, int link) {
+  return linkOrContents(link, reader.nav.contentsPage);
 }
 
 // What a command leaves to do: compare the page with the one before, wait
@@ -69,18 +69,18 @@ enum class After { kCompare, kWaitOn, kDraw };
 After ordinaryCommand(Reader& reader, int code) {
   switch (code) {
     case ' ':
-      reader.nav.currentPage = linkOrContents(reader, reader.page.nextPage);
+      reader.nav.currentPage = linkTarget(reader, reader.page.nextPage);
       break;
     case ascii::kBackspace:
     case ascii::kEsc:
-      reader.nav.currentPage = linkOrContents(reader, reader.page.menuPage);
+      reader.nav.currentPage = linkTarget(reader, reader.page.menuPage);
       break;
     case '*':
       // The page stays as it is; the wait for a key goes on.
-      printScreenPage(reader);
+      printScreenPage(reader.console);
       return After::kWaitOn;
     case ascii::kEnter:
-      if (reader.page.pageType != "I") return After::kWaitOn;
+      if (pageKindOf(reader.page.pageType) != PageKind::kRecipe) return After::kWaitOn;
       return openTarget(reader) ? After::kDraw : After::kCompare;
   }
   return After::kCompare;
@@ -91,16 +91,16 @@ After extendedCommand(Reader& reader, int scanCode) {
     case scan::kPgDn:
     case scan::kDown:
     case scan::kF2:
-      reader.nav.currentPage = linkOrContents(reader, reader.page.nextPage);
+      reader.nav.currentPage = linkTarget(reader, reader.page.nextPage);
       break;
     case scan::kPgUp:
     case scan::kUp:
     case scan::kF1:
-      reader.nav.currentPage = linkOrContents(reader, reader.page.previousPage);
+      reader.nav.currentPage = linkTarget(reader, reader.page.previousPage);
       break;
     case scan::kLeft:
     case scan::kF3:
-      reader.nav.currentPage = linkOrContents(reader, reader.page.menuPage);
+      reader.nav.currentPage = linkTarget(reader, reader.page.menuPage);
       break;
     case scan::kHome:
     case scan::kF4:
@@ -116,38 +116,43 @@ After extendedCommand(Reader& reader, int scanCode) {
 
 void textPageKeys(Reader& reader) {
   for (;;) {
-    readCommandKey(reader);
-    if (reader.key.keyOutcome == KeyOutcome::kPageChanged) return;
-    if (reader.key.keyOutcome == KeyOutcome::kNoCommand) {
-      showAlert(reader, kNoCommandAlert);
-      if (!reader.page.pageMessage.empty()) showMessage(reader, reader.page.pageMessage);
+    CommandKey key = readCommandKey(reader);
+    if (key.keyOutcome == KeyOutcome::kPageChanged) return;
+    if (key.keyOutcome == KeyOutcome::kNoCommand) {
+      showAlert(reader.console, kNoCommandAlert, reader.page.pageMessage);
+      if (!reader.page.pageMessage.empty()) showMessage(reader.console, reader.page.pageMessage);
     }
   }
 }
 
 void menuPageKeys(Reader& reader) {
   for (;;) {
-    readCommandKey(reader);
-    if (reader.key.keyOutcome == KeyOutcome::kPageChanged) return;
-    if (reader.key.keyOutcome == KeyOutcome::kNothingToDraw) continue;
+    CommandKey key = readCommandKey(reader);
+    if (key.keyOutcome == KeyOutcome::kPageChanged) return;
+    if (key.keyOutcome == KeyOutcome::kNothingToDraw) continue;
     // Clearing bit 5 makes a small letter a capital; a digit becomes a
     // control code and matches no choice.
-    char letter = static_cast<char>(static_cast<unsigned char>(reader.key.keyText[0]) & 223);
+    char letter = static_cast<char>(static_cast<unsigned char>(key.keyText[0]) & 223);
     std::size_t p = reader.page.choiceKeys.find(letter);
     if (p != std::string::npos && p < reader.page.choicePages.size()) {
       // A choice is drawn even when it names the page already shown.
       reader.nav.currentPage = reader.page.choicePages[p];
       return;
     }
-    showAlert(reader, kNoChoiceAlert);
+    showAlert(reader.console, kNoChoiceAlert, reader.page.pageMessage);
   }
 }
 
 }  // namespace
 
+void showCurrentPage(Reader& reader) {
+  showPage(reader.console, reader.files, pageView(reader.nav, reader.search, reader.layout),
+           reader.page);
+}
+
 void runPageLoop(Reader& reader) {
   for (;;) {
-    showPage(reader);
+    showCurrentPage(reader);
     PageKind kind = pageKindOf(reader.page.pageType);
     reader.console.flushKeyboard();
     switch (kind) {
@@ -159,50 +164,39 @@ void runPageLoop(Reader& reader) {
         menuPageKeys(reader);
         break;
       case PageKind::kBad:
-        stopOnBadPageType(reader);
+        stopOnBadPageType(reader.console, reader.page);
     }
   }
 }
 
-void readCommandKey(Reader& reader) {
+CommandKey readCommandKey(Reader& reader) {
   Console& con = reader.console;
   int row = con.cursorRow();
   int column = con.cursorColumn();
   for (;;) {
-    reader.key.keyText = con.waitKey();
+    const Key key = con.waitKey();
     con.moveCursor(row, column);
     con.showCursor(false);
 
-    reader.key.keyOutcome = KeyOutcome::kNoCommand;
-    bool extended = reader.key.keyText.size() != 1;
-    reader.key.keyKind = extended ? 2 : 1;
-    reader.key.keyCode = keyCode(reader.key.keyText);
-    if (!extended && !isCommandCharacter(reader.key.keyCode)) return;
+    // Every key that is not one ordinary character counts as extended.
+    const bool extended = key.size() != 1;
+    const int code = keyCode(key);
+    if (!extended && !isCommandCharacter(code)) return CommandKey{key, KeyOutcome::kNoCommand};
 
-    reader.key.keyOutcome = KeyOutcome::kNothingToDraw;
-    reader.key.pageBefore = reader.nav.currentPage;
-    if (!extended && reader.key.keyCode == '+') {
+    const int pageBefore = reader.nav.currentPage;
+    if (!extended && code == '+') {
       // Find next counts as a command only once a search has found a page.
-      if (!reader.search.searchHasHit) {
-        reader.key.keyOutcome = KeyOutcome::kNoCommand;
-        return;
-      }
-      continueSearch(reader);
+      if (!reader.search.searchHasHit) return CommandKey{key, KeyOutcome::kNoCommand};
+      continueSearch(con, reader.search);
       reader.nav.currentPage = reader.search.hitPage;
     } else {
       reader.search.hitJustFound = false;
-      After after = extended ? extendedCommand(reader, reader.key.keyCode)
-                             : ordinaryCommand(reader, reader.key.keyCode);
+      After after = extended ? extendedCommand(reader, code) : ordinaryCommand(reader, code);
       if (after == After::kWaitOn) continue;
-      if (after == After::kDraw) {
-        reader.key.keyOutcome = KeyOutcome::kPageChanged;
-        return;
-      }
+      if (after == After::kDraw) return CommandKey{key, KeyOutcome::kPageChanged};
     }
-    reader.key.keyOutcome = reader.nav.currentPage != reader.key.pageBefore
-                                ? KeyOutcome::kPageChanged
-                                : KeyOutcome::kNothingToDraw;
-    return;
+    return CommandKey{key, reader.nav.currentPage != pageBefore ? KeyOutcome::kPageChanged
+                                                                : KeyOutcome::kNothingToDraw};
   }
 }
 

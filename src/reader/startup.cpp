@@ -16,8 +16,9 @@ namespace {
 // book opened and the page loop.
 void enterBook(Reader& reader, bool fromBeginning) {
   if (fromBeginning) reader.nav.currentPage = kFirstPage;
-  if (fromBeginning || chooseFirstPage(reader)) showOpeningScreen(reader);
-  openBook(reader);
+  if (fromBeginning || chooseFirstPage(reader))
+    showOpeningScreen(reader.console, reader.files, reader.layout);
+  reader.nav.contentsPage = openBook(reader.console);
   runPageLoop(reader);
 }
 
@@ -31,7 +32,7 @@ void prepareRestart(Reader& reader) {
     reader.console.deleteFile(kBookmarkFileName);
   } catch (const BasicError& error) {
     if (error.number == kDiskWriteProtect) {
-      showWriteProtectNotice(reader);
+      showWriteProtectNotice(reader.console);
     } else if (error.number != kFileNotFound) {
       throw;
     }
@@ -43,8 +44,6 @@ void prepareRestart(Reader& reader) {
 void startReader(Reader& reader) {
   Console& con = reader.console;
   con.setTextMode();
-  reader.layout.barBackground = 4;
-  reader.layout.barForeground = 7;
   con.hideKeyLine();
   con.clearScreen();
   con.showCursor(false);
@@ -70,7 +69,7 @@ ProgramEnd runReader(Console& console) {
     } catch (const ProgramEnd& end) {
       return end;
     } catch (const BasicError& error) {
-      if (error.number != kBadFileMode) return fatalError(reader, error);
+      if (error.number != kBadFileMode) return fatalError(console, error);
       restart = true;
     }
   }

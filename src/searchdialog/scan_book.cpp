@@ -1,4 +1,4 @@
-// The scan on the reader's state: the book read from scanRecord (or
+// The scan on the remembered search: the book read from scanRecord (or
 // scanStart) on, a progress line per page passed, Escape watched.
 
 #include <chrono>
@@ -18,25 +18,22 @@ namespace {
 // ends it at once without a look after every test costing more than the test.
 constexpr auto kLookInterval = std::chrono::milliseconds(1);
 
-void showProgress(Reader& reader, long figure) {
-  Console& con = reader.console;
+void showProgress(Console& con, long figure) {
   con.moveCursor(23, 30);
-  con.setColour(14, reader.layout.barBackground);
+  con.setColour(14, kBarBackground);
   con.printText("  Searching... " + formatNumber(figure) + "%  ");
 }
 
 }  // namespace
 
-void scanBook(Reader& reader) {
-  Console& con = reader.console;
+void scanBook(Console& con, SearchState& search) {
   con.flushKeyboard();
-  reader.search.scanCancelled = false;
-  if (reader.search.scanRecord == 0) reader.search.scanRecord = reader.search.scanStart;
-  reader.search.searchHasHit = false;
+  search.scanCancelled = false;
+  if (search.scanRecord == 0) search.scanRecord = search.scanStart;
+  search.searchHasHit = false;
 
   OpenBook book(con);
-  PageScan scan = beginScan(book, reader.search.scanRecord, reader.search.searchTerms,
-                            reader.search.searchTypes);
+  PageScan scan = beginScan(book, search.scanRecord, search.searchTerms, search.searchTypes);
   if (!hasPages(scan)) return;
 
   // The first look comes before the first test. A key other than Escape is
@@ -44,13 +41,13 @@ void scanBook(Reader& reader) {
   std::optional<TimePoint> lastLook;
   long shown = -1;
   for (;;) {
-    reader.search.hitPage = pageRecord(scan);
-    reader.search.scanRecord = followingRecord(scan);
+    search.hitPage = pageRecord(scan);
+    search.scanRecord = followingRecord(scan);
     TimePoint now = con.now();
     if (!lastLook || now - *lastLook >= kLookInterval) {
       Key key = con.pollKey();
       if (key == ordinaryKey(ascii::kEsc)) {
-        reader.search.scanCancelled = true;
+        search.scanCancelled = true;
         return;
       }
       lastLook = key.empty() ? std::optional(now) : std::nullopt;
@@ -60,15 +57,15 @@ void scanBook(Reader& reader) {
     if (step.progressRecord != 0) {
       // The same figure again would change nothing on the screen.
       long figure = progressFigure(step.progressRecord, scan.fileLength);
-      if (figure != shown) showProgress(reader, figure);
+      if (figure != shown) showProgress(con, figure);
       shown = figure;
     }
     if (step.result == ScanResult::kGoingOn) continue;
-    reader.search.hitPage = pageRecord(scan);
-    reader.search.scanRecord = followingRecord(scan);
+    search.hitPage = pageRecord(scan);
+    search.scanRecord = followingRecord(scan);
     if (step.result == ScanResult::kHit) {
-      reader.search.searchHasHit = true;
-      reader.search.hitJustFound = true;
+      search.searchHasHit = true;
+      search.hitJustFound = true;
     }
     return;
   }

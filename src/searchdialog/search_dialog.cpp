@@ -4,7 +4,6 @@
 #include "drawing/key_help.h"
 #include "drawing/line_editor.h"
 #include "drawing/message_line.h"
-#include "drawing/screen_cells.h"
 #include "search/scan_core.h"
 #include "search/term_table.h"
 #include "searchdialog/open_book.h"
@@ -18,8 +17,7 @@ const std::string kEscape(1, static_cast<char>(ascii::kEsc));
 
 // The page types a hit may have, from the first prompt: "I" recipes only,
 // "IT" the entire book; empty after Escape or Home.
-std::string askPageTypes(Reader& reader) {
-  Console& con = reader.console;
+std::string askPageTypes(Console& con, Navigation& nav) {
   con.moveCursor(18, 21);
   con.setColour(3, 0);
   con.printText("Press ");
@@ -42,7 +40,7 @@ std::string askPageTypes(Reader& reader) {
     }
     switch (key[0]) {
       case ascii::kEsc:
-        reader.nav.currentPage = reader.nav.contentsPage;
+        nav.currentPage = nav.contentsPage;
         return "";
       case 'e':
       case 'E':
@@ -56,17 +54,18 @@ std::string askPageTypes(Reader& reader) {
   }
 }
 
-void showNoMatches(Reader& reader) {
-  Console& con = reader.console;
+void showNoMatches(Console& con, const Navigation& nav, const SearchState& search,
+                   const PageDescription& page) {
   con.moveCursor(23, 30);
   con.beep();
   con.setColour(30, 4);
   con.printText("  No Matches Found  ");
-  waitSeconds(reader, 5);
+  waitSeconds(con, 5);
 
-  scrollWindow(con.screen(), 18, 20, 23, 80, 0, 0, 0);
-  drawKeyHelp(reader);
-  showMessage(reader, reader.page.pageMessage);
+  blankRect(con.screen(), Rect{18, 20, 23, Screen::kColumns}, 0);
+  drawKeyHelp(con,
+              pageKeyHelp(nav.currentPage, nav.contentsPage, page.menuPage, search.searchHasHit));
+  showMessage(con, page.pageMessage);
   // The page in view is still the index, where Enter searches again.
   con.moveCursor(18, 21);
   con.setColour(7, 0);
@@ -78,55 +77,53 @@ void showNoMatches(Reader& reader) {
 }
 
 // The first record of the page after the one that begins at page.
-int recordAfterPage(Reader& reader, int page) {
-  OpenBook book(reader.console);
+int recordAfterPage(Console& con, int page) {
+  OpenBook book(con);
   PageScan scan = beginScan(book, page, {}, "");
   return hasPages(scan) ? followingRecord(scan) : page;
 }
 
 }  // namespace
 
-bool startSearch(Reader& reader) {
-  Console& con = reader.console;
-  scrollWindow(con.screen(), 24, 1, 25, 80, 0, 0, reader.layout.barBackground);
-  reader.search.scanStart = kFirstPage;
-  reader.search.scanRecord = 0;
+bool startSearch(Console& con, Navigation& nav, SearchState& search, const PageDescription& page) {
+  blankRect(con.screen(), kBarRows, kBarBackground);
+  search.scanStart = kFirstPage;
+  search.scanRecord = 0;
 
   // A dialog left at either prompt changes nothing of the search still
   // remembered: its page types and terms are replaced together, once the new
   // text has been entered.
-  std::string types = askPageTypes(reader);
+  std::string types = askPageTypes(con, nav);
   if (types.empty()) return false;
 
-  scrollWindow(con.screen(), 18, 21, 21, 80, 0, 0, 0);
+  blankRect(con.screen(), Rect{18, 21, 21, Screen::kColumns}, 0);
   con.moveCursor(18, 21);
   con.setColour(3, 0);
   con.printText("Search for: ");
   con.setColour(11, 0);
-  std::string text = editLine(reader, 40);
+  std::string text = editLine(con, 40);
   if (text == kEscape) {
-    reader.nav.currentPage = reader.nav.contentsPage;
+    nav.currentPage = nav.contentsPage;
     return false;
   }
 
-  reader.search.searchTypes = types;
-  reader.search.searchTerms = buildTermTable(text);
-  reader.search.searchHasHit = false;
-  scanBook(reader);
+  search.searchTypes = types;
+  search.searchTerms = buildTermTable(text);
+  search.searchHasHit = false;
+  scanBook(con, search);
 
-  if (!reader.search.searchHasHit) showNoMatches(reader);
-  if (reader.search.scanCancelled) reader.nav.currentPage = reader.nav.contentsPage;
-  return reader.search.searchHasHit;
+  if (!search.searchHasHit) showNoMatches(con, nav, search, page);
+  if (search.scanCancelled) nav.currentPage = nav.contentsPage;
+  return search.searchHasHit;
 }
 
-void continueSearch(Reader& reader) {
+void continueSearch(Console& con, SearchState& search) {
   // A new search's dialog that was left before its text was entered has
   // dropped the position; the remembered search goes on after its last hit,
   // as though the dialog had not been opened.
-  if (reader.search.scanRecord == 0)
-    reader.search.scanRecord = recordAfterPage(reader, reader.search.hitPage);
-  reader.search.scanStart = reader.search.scanRecord;
-  scanBook(reader);
+  if (search.scanRecord == 0) search.scanRecord = recordAfterPage(con, search.hitPage);
+  search.scanStart = search.scanRecord;
+  scanBook(con, search);
 }
 
 }  // namespace larder

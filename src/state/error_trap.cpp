@@ -2,45 +2,47 @@
 
 #include <string>
 
+#include "state/screen_layout.h"
+
 namespace larder {
 
 namespace {
 
-void blankRow25(Reader& reader, int blanks) {
-  reader.console.moveCursor(25, 1);
-  reader.console.printText(std::string(static_cast<std::size_t>(blanks), ' '));
+void blankRow25(Console& con, int blanks) {
+  con.moveCursor(kKeyHelpRow, 1);
+  con.printText(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+// Row 25 blanked, the text from its column 1, a key, and row 25 blanked
+// again as far as blanksAfter; the colours stay those current.
+std::string showNotice(Console& con, std::string_view text, int blanksAfter) {
+  blankRow25(con, 79);
+  con.moveCursor(kKeyHelpRow, 1);
+  con.printText(text);
+  std::string key = con.waitKeys(1);
+  blankRow25(con, blanksAfter);
+  return key;
 }
 
 }  // namespace
 
-std::string showWriteProtectNotice(Reader& reader) {
-  blankRow25(reader, 79);
-  reader.console.moveCursor(25, 1);
-  reader.console.printText(
-      "   Please remove write protect tab from the disk.  Press any key to continue");
-  std::string key = reader.console.waitKeys(1);
-  blankRow25(reader, 79);
-  return key;
+std::string showWriteProtectNotice(Console& con) {
+  return showNotice(
+      con, "   Please remove write protect tab from the disk.  Press any key to continue", 79);
 }
 
-std::string showPrinterNotice(Reader& reader) {
-  reader.console.setColour(reader.layout.barForeground, reader.layout.barBackground);
-  blankRow25(reader, 79);
-  reader.console.moveCursor(25, 1);
-  reader.console.printText("             Please ready the printer.  Press any key to continue.");
-  std::string key = reader.console.waitKeys(1);
-  blankRow25(reader, 78);
-  return key;
+std::string showPrinterNotice(Console& con) {
+  con.setColour(kBarForeground, kBarBackground);
+  return showNotice(con, "             Please ready the printer.  Press any key to continue.", 78);
 }
 
-ProgramEnd fatalError(Reader& reader, const BasicError& error) {
-  if (error.number == kDiskWriteProtect) showWriteProtectNotice(reader);
-  if (isPrinterError(error.number)) showPrinterNotice(reader);
-  return endWithReport(reader, errorText(error.number));
+ProgramEnd fatalError(Console& con, const BasicError& error) {
+  if (error.number == kDiskWriteProtect) showWriteProtectNotice(con);
+  if (isPrinterError(error.number)) showPrinterNotice(con);
+  return endWithReport(con, errorText(error.number));
 }
 
-ProgramEnd endWithReport(Reader& reader, const std::string& report) {
-  Console& con = reader.console;
+ProgramEnd endWithReport(Console& con, const std::string& report) {
   if (con.cursorColumn() != 1) con.printLine("");
   con.printLine(report);
   try {

@@ -4,8 +4,7 @@
 
 namespace larder {
 
-void waitSeconds(Reader& reader, int n) {
-  Console& con = reader.console;
+void waitSeconds(Console& con, int n) {
   // The deadline comes from the monotonic clock, not the time of day, so a
   // pause that crosses midnight still ends after its n seconds.
   const TimePoint deadline = con.now() + std::chrono::seconds(n);

@@ -47,9 +47,10 @@ TEST(LineReader, ReadsLinesAcrossRecordBoundaries) {
     if (c.cut) bytes.resize(128 + *c.cut);
     s.dir.write("ISSUE", bytes);
     s.console.openRecords(1, "ISSUE");
-    beginPage(s.reader, 1, 2);
+    beginPage(s.console, s.reader.files, 1, 2);
     std::vector<std::string> got;
-    for (std::size_t i = 0; i < c.lines.size(); ++i) got.push_back(readLine(s.reader));
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+      got.push_back(readLine(s.console, s.reader.files));
     EXPECT_EQ(got, c.lines);
   }
 }
@@ -64,8 +65,8 @@ TEST(LineReader, FollowsTheTitleFileWhenThatIsTheSource) {
   s.console.openRecords(1, "ISSUE");
   s.console.openRecords(2, "LOGO.2");
   s.reader.files.lineSourceFile = 2;
-  beginPage(s.reader, 2, 1);
-  EXPECT_EQ(readLine(s.reader), std::string(200, 't'));
+  beginPage(s.console, s.reader.files, 2, 1);
+  EXPECT_EQ(readLine(s.console, s.reader.files), std::string(200, 't'));
   EXPECT_EQ(s.reader.files.lineReader.nextRecord, 3);
 }
 
@@ -73,7 +74,7 @@ TEST(LineReader, RecordNumberBelowOneIsBadRecordNumber) {
   Scenario s;
   s.dir.write("ISSUE", std::string(256, ' '));
   s.console.openRecords(1, "ISSUE");
-  EXPECT_EQ(errorOf([&] { beginPage(s.reader, 1, 0); }), kBadRecordNumber);
+  EXPECT_EQ(errorOf([&] { beginPage(s.console, s.reader.files, 1, 0); }), kBadRecordNumber);
 }
 
 TEST(PageHeader, SplitsEightFieldsAndIgnoresWhatFollows) {

@@ -56,24 +56,22 @@ std::string draw(const std::string& dir, const std::string& what) {
   Console console(backend, backend.faultyFiles(), backend);
   Reader reader(console);
   console.setTextMode();
-  reader.layout.barBackground = 4;
-  reader.layout.barForeground = 7;
   reader.layout.colourDisplay = 1;
   if (what == "opening") {
     try {
-      showOpeningScreen(reader);
+      showOpeningScreen(console, reader.files, reader.layout);
     } catch (const ScriptEnded&) {
     }
     return picture(console.screen());
   }
-  openBook(reader);
+  reader.nav.contentsPage = openBook(console);
   std::size_t colon = what.find(':');
   std::string kind = colon == std::string::npos ? "" : what.substr(0, colon);
   std::string arg = colon == std::string::npos ? what : what.substr(colon + 1);
   if (kind == "doc" || kind == "docpgdn") {
     if (kind == "docpgdn") backend.key(extendedKey(scan::kPgDn));
     try {
-      viewTextFile(reader, arg);
+      viewTextFile(console, reader.viewer, reader.layout, reader.page, arg);
     } catch (const ScriptEnded&) {
     }
     return picture(console.screen());
@@ -81,9 +79,9 @@ std::string draw(const std::string& dir, const std::string& what) {
   reader.nav.currentPage = std::stoi(arg);
   reader.search.searchHasHit = kind == "found";
   reader.search.hitJustFound = kind == "found";
-  showPage(reader);
+  showCurrentPage(reader);
   if (kind == "alert" || kind == "choicealert") {
-    showAlert(reader, kind == "alert" ? kNoCommandAlert : kNoChoiceAlert);
+    showAlert(console, kind == "alert" ? kNoCommandAlert : kNoChoiceAlert, reader.page.pageMessage);
     return picture(backend.shown);
   }
   return picture(console.screen());

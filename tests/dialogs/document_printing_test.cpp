@@ -41,10 +41,7 @@ std::string centred(const std::string& text) {
 class DocumentPrinting : public ::testing::Test {
  protected:
   // A document of lines "L1" to "Ln", as the viewer holds it.
-  void document(int n) {
-    s.reader.viewer.docLines = testing::textDocument(lines(1, n));
-    s.reader.viewer.docLineCount = n;
-  }
+  void document(int n) { s.reader.viewer.docLines = testing::textDocument(lines(1, n)); }
   std::string job(std::size_t i = 0) const {
     return i < s.backend.printJobs().size() ? s.backend.printJobs()[i] : "<no job>";
   }
@@ -70,7 +67,7 @@ TEST_P(Sheets, LinesGoOnSheetsOfSixtySixWithATopMargin) {
   document(c.lineCount);
   s.reader.viewer.printerLineCount = c.countBefore;
   s.backend.key(kSpace);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
 
   ASSERT_EQ(s.backend.printJobs().size(), 1u) << "one printout, one job";
   EXPECT_EQ(job(), c.printed);
@@ -95,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DocumentPrinting, AsksFirstAndEscThereSendsNothing) {
   document(5);
   s.reader.viewer.printerLineCount = 7;
-  EXPECT_THROW(printDocument(s.reader), ScriptEnded);
+  EXPECT_THROW(printDocument(s.console, s.reader.viewer), ScriptEnded);
   EXPECT_EQ(s.text(24), "         Ready the printer and press SPACEBAR to print.  ESC will abort.");
 
   s.backend.typeAhead(kSpace);  // typed before the question: discarded
   s.backend.key(kEsc);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_TRUE(s.backend.printJobs().empty());
   EXPECT_EQ(s.reader.viewer.pressedKey, kEsc) << "the viewer sees Esc and closes";
   EXPECT_EQ(s.reader.viewer.printerLineCount, 7);
@@ -109,7 +106,7 @@ TEST_F(DocumentPrinting, AsksFirstAndEscThereSendsNothing) {
 TEST_F(DocumentPrinting, AnyKeyButEscStartsIt) {
   document(1);
   s.backend.key(extendedKey(scan::kF5));
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_EQ(job(), blanks(5) + lines(1, 1) + blanks(60));
   EXPECT_EQ(s.text(24), "") << "the message line is blank afterwards";
   EXPECT_EQ(s.colours(24, 1, 1), "40");
@@ -119,7 +116,7 @@ TEST_F(DocumentPrinting, AnyKeyButEscStartsIt) {
 TEST_F(DocumentPrinting, ThePrintingMessageIsOnTheDisplayBeforeTheFirstLineGoes) {
   document(3);
   s.backend.key(kSpace);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   std::string row24;
   for (int column = 1; column <= 80; ++column) {
     row24 += static_cast<char>(s.backend.shownAtJobStart().cellChar(24, column));
@@ -133,13 +130,13 @@ TEST_F(DocumentPrinting, EscDuringPrintingStopsAfterTheLineAndTheCountCarriesOve
       .keyDuringWork(ordinaryKey('x'))
       .keyDuringWork(extendedKey(scan::kPgDn))
       .keyDuringWork(kEsc);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_EQ(job(0), blanks(5) + lines(1, 3)) << "the sheet is left unfinished";
   EXPECT_EQ(s.reader.viewer.printerLineCount, 8);
   EXPECT_EQ(s.reader.viewer.pressedKey, kEsc);
 
   s.backend.key(kSpace);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_EQ(job(1), blanks(5) + lines(1, 49) + blanks(4) + blanks(5) + lines(50, 57) + blanks(53));
   EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
 }
@@ -147,16 +144,15 @@ TEST_F(DocumentPrinting, EscDuringPrintingStopsAfterTheLineAndTheCountCarriesOve
 TEST_F(DocumentPrinting, OtherKeysDuringPrintingAreReadAndTheLastOneKept) {
   document(2);
   s.backend.key(kSpace).keyDuringWork(ordinaryKey('x')).keyDuringWork(extendedKey(scan::kF8));
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_EQ(job(), blanks(5) + lines(1, 2) + blanks(59));
   EXPECT_EQ(s.reader.viewer.pressedKey, extendedKey(scan::kF8));
 }
 
 TEST_F(DocumentPrinting, ALongLineIsPrintedWholeAndCountsOnce) {
   s.reader.viewer.docLines = testing::textDocument(std::string(100, 'a') + "\r\nb\tc\r\n");
-  s.reader.viewer.docLineCount = 2;
   s.backend.key(kSpace);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   EXPECT_EQ(job(), blanks(5) + std::string(80, 'a') + "\r\n" + std::string(20, 'a') + "\r\n" +
                        "b\tc\r\n" + blanks(59));
 }
@@ -165,7 +161,7 @@ TEST_F(DocumentPrinting, APrinterFailureShowsTheNoticeUnderThePrintingMessage) {
   document(10);
   s.backend.failPrinter(kDeviceUnavailable);
   s.backend.key(kSpace);
-  EXPECT_THROW(printDocument(s.reader), ScriptEnded);
+  EXPECT_THROW(printDocument(s.console, s.reader.viewer), ScriptEnded);
   EXPECT_EQ(s.text(24), std::string(26, ' ') + "Printing...press ESC to stop.");
   EXPECT_EQ(s.row(25, 1, static_cast<int>(kNotice.size())), kNotice);
 }
@@ -174,14 +170,13 @@ TEST_F(DocumentPrinting, AKeyAtTheNoticeGoesOnWithTheLineThatFailedAndThePrintou
   for (int error : {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable}) {
     Scenario t;
     t.reader.viewer.docLines = testing::textDocument(lines(1, 60));
-    t.reader.viewer.docLineCount = 60;
     t.reader.viewer.printerLineCount = 3;
     // Fails between the twelfth line's text and its line end (5 margin
     // lines, "L1" to "L9", "L10" and "L11", "L12"), then once more while
     // the printout is sent again.
     t.backend.failPrinter(error, /*afterBytes=*/5 * 2 + 9 * 4 + 2 * 5 + 3, /*times=*/2);
     t.backend.key(kSpace).key(ordinaryKey('x')).key(extendedKey(scan::kF8));
-    printDocument(t.reader);
+    printDocument(t.console, t.reader.viewer);
 
     ASSERT_EQ(t.backend.printJobs().size(), 1u) << error;
     EXPECT_EQ(t.backend.printJobs()[0],
@@ -197,7 +192,7 @@ TEST_F(DocumentPrinting, APrinterFailingAfterTheLastLineGetsTheWholePrintoutAgai
   s.reader.viewer.printerLineCount = 10;
   s.backend.failPrinter(kDeviceFault, HeadlessBackend::kWhenJobEnds, 1);
   s.backend.key(kSpace).key(kSpace);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
   ASSERT_EQ(s.backend.printJobs().size(), 1u);
   EXPECT_EQ(job(), blanks(5) + lines(1, 3) + blanks(48));
   EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
@@ -209,7 +204,7 @@ TEST_F(DocumentPrinting, EscAtTheNoticeAbandonsThePrintoutAndKeepsTheViewerOpen)
   s.reader.viewer.printerLineCount = 12;
   s.backend.failPrinter(kOutOfPaper, /*afterBytes=*/30, /*times=*/-1);
   s.backend.key(kSpace).key(kEsc);
-  printDocument(s.reader);
+  printDocument(s.console, s.reader.viewer);
 
   EXPECT_TRUE(s.backend.printJobs().empty());
   EXPECT_EQ(s.reader.viewer.printerLineCount, 12) << "nothing reached the paper";
@@ -224,7 +219,8 @@ TEST_F(DocumentPrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   document(10);
   s.backend.failPrinter(kDeviceIOError, 40, 1);
   s.backend.key(kSpace);
-  EXPECT_EQ(errorOf([&] { printDocument(s.reader); }), kDeviceIOError) << "the fault was swallowed";
+  EXPECT_EQ(errorOf([&] { printDocument(s.console, s.reader.viewer); }), kDeviceIOError)
+      << "the fault was swallowed";
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class PagePrinting : public ::testing::Test {
 };
 
 TEST_F(PagePrinting, SendsRowsTwoToTwentyThreeAsEightyAsciiCharactersEach) {
-  printScreenPage(s.reader);
+  printScreenPage(s.console);
 
   ASSERT_EQ(s.backend.printJobs().size(), 1u);
   const std::string& job = s.backend.printJobs()[0];
@@ -94,13 +94,13 @@ TEST_F(PagePrinting, SendsRowsTwoToTwentyThreeAsEightyAsciiCharactersEach) {
 
 TEST_F(PagePrinting, LeavesTheScreenAsItWas) {
   std::string before = s.picture();
-  printScreenPage(s.reader);
+  printScreenPage(s.console);
   EXPECT_EQ(s.picture(), before);
 }
 
 TEST_F(PagePrinting, NoPrinterShowsTheNoticeOnRowTwentyFive) {
   s.backend.failPrinter(kDeviceUnavailable);
-  EXPECT_THROW(printScreenPage(s.reader), ScriptEnded);
+  EXPECT_THROW(printScreenPage(s.console), ScriptEnded);
   EXPECT_EQ(s.row(25, 1, kNotice.size()), kNotice);
   EXPECT_EQ(s.colours(25, 1, 1), "47");
   EXPECT_EQ(s.console.printerWidthNow(), 80);
@@ -112,7 +112,7 @@ TEST_F(PagePrinting, AKeyAtTheNoticePrintsThePageAgainFromItsFirstRow) {
     for (int column = 1; column <= 80; ++column) t.console.screen().putCell(2, column, {205, 7});
     t.backend.failPrinter(error, /*afterBytes=*/900, /*times=*/1);
     t.backend.key(" ");
-    printScreenPage(t.reader);
+    printScreenPage(t.console);
 
     ASSERT_EQ(t.backend.printJobs().size(), 1u) << error;
     const std::string& job = t.backend.printJobs()[0];
@@ -128,7 +128,7 @@ TEST_F(PagePrinting, EveryKeyButEscTriesAgainAndEscGivesUp) {
   s.backend.key("x").key(extendedKey(scan::kF8)).key(" ").key(kEsc);
   std::vector<std::string> before;
   for (int row = 1; row <= 24; ++row) before.push_back(s.row(row));
-  printScreenPage(s.reader);
+  printScreenPage(s.console);
 
   EXPECT_TRUE(s.backend.scriptDone()) << "one notice for each key, none after Esc";
   EXPECT_TRUE(s.backend.printJobs().empty());
@@ -139,7 +139,7 @@ TEST_F(PagePrinting, EveryKeyButEscTriesAgainAndEscGivesUp) {
 
 TEST_F(PagePrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   s.backend.failPrinter(kDeviceIOError, 100, 1);
-  EXPECT_EQ(errorOf([&] { printScreenPage(s.reader); }), kDeviceIOError)
+  EXPECT_EQ(errorOf([&] { printScreenPage(s.console); }), kDeviceIOError)
       << "the fault was swallowed";
   EXPECT_EQ(s.text(25), std::string(80, 'X'));
   EXPECT_EQ(s.console.printerWidthNow(), 80);

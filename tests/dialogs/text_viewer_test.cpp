@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "console/keys.h"
+#include "dialogs/viewer_window.h"
 #include "support/scenario.h"
 #include "support/screen_picture.h"
 #include "support/test_helpers.h"
@@ -54,7 +55,7 @@ class Viewer : public ::testing::Test {
   bool view(const std::string& name, const std::vector<Key>& keys) {
     for (const Key& k : keys) s.backend.key(k);
     try {
-      viewTextFile(s.reader, name);
+      viewTextFile(s.console, s.reader.viewer, s.reader.layout, s.reader.page, name);
       return true;
     } catch (const ScriptEnded&) {
       return false;
@@ -130,7 +131,7 @@ TEST_P(ViewerWalk, KeysMoveTheWindowAndItShowsTheLinesFromItsTop) {
   s.dir.write("DOC.DOC", numberedLines(c.lineCount));
   ASSERT_FALSE(view("DOC.DOC", c.keys));
   EXPECT_EQ(s.reader.viewer.docTop, c.docTop);
-  EXPECT_EQ(s.reader.viewer.docBottom, c.docTop + 19);
+  EXPECT_EQ(docBottom(s.reader.viewer), c.docTop + 19);
   EXPECT_EQ(window(), windowAt(c.docTop, c.lineCount));
   for (int row = 3; row <= 22; ++row) {
     if (!s.text(row).empty()) {
@@ -190,7 +191,7 @@ TEST_F(Viewer, EscAndF8LeaveTheViewerWithRowsOneAndTwentyFiveBlank) {
     Scenario t;
     t.dir.write("DOC.DOC", numberedLines(30));
     t.backend.key(kPgDn).key(leave);
-    viewTextFile(t.reader, "DOC.DOC");
+    viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC");
 
     EXPECT_EQ(t.text(1) + t.text(25), "");
     EXPECT_EQ(
@@ -245,7 +246,7 @@ TEST_F(Viewer, AShorterSecondDocumentShowsNoneOfTheFirst) {
   s.dir.write("SHORT.DOC", numberedLines(3, "Short "));
   ASSERT_TRUE(view("LONG.DOC", {kEsc}));
   ASSERT_FALSE(view("SHORT.DOC", {kPgDn, kEnd}));
-  EXPECT_EQ(s.reader.viewer.docLineCount, 3);
+  EXPECT_EQ(docLineCount(s.reader.viewer), 3);
   EXPECT_EQ(s.text(1), std::string(27, ' ') + "Reading text file SHORT.DOC");
   EXPECT_EQ(s.text(3) + "|" + s.text(5), "Short 0|Short 2");
   EXPECT_EQ(s.picture().find("Long"), std::string::npos);
@@ -256,7 +257,9 @@ TEST_F(Viewer, StarAndF6PrintTheWholeDocument) {
     Scenario t;
     t.dir.write("DOC.DOC", numberedLines(3));
     t.backend.key(print).key(ordinaryKey(' ')).key(kDown);
-    EXPECT_THROW(viewTextFile(t.reader, "DOC.DOC"), ScriptEnded);
+    EXPECT_THROW(
+        viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC"),
+        ScriptEnded);
     ASSERT_EQ(t.backend.printJobs().size(), 1u);
     EXPECT_EQ(t.backend.printJobs()[0],
               blankLines(5) + "Line 0\r\nLine 1\r\nLine 2\r\n" + blankLines(58));
@@ -272,7 +275,7 @@ TEST_F(Viewer, WhatIsReadWhilePrintingDecidesWhetherTheViewerStaysOpen) {
     Scenario t;
     t.dir.write("DOC.DOC", numberedLines(5));
     t.backend.key(star).key(kEsc);
-    viewTextFile(t.reader, "DOC.DOC");
+    viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC");
     EXPECT_TRUE(t.backend.printJobs().empty())
         << "Esc at the question: nothing, and the viewer closes";
   }
@@ -280,7 +283,7 @@ TEST_F(Viewer, WhatIsReadWhilePrintingDecidesWhetherTheViewerStaysOpen) {
     Scenario t;
     t.dir.write("DOC.DOC", numberedLines(5));
     t.backend.key(star).key(space).keyDuringWork(kEsc);
-    viewTextFile(t.reader, "DOC.DOC");
+    viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC");
     ASSERT_EQ(t.backend.printJobs().size(), 1u);
     EXPECT_EQ(t.backend.printJobs()[0], blankLines(5) + "Line 0\r\n") << "Esc while printing";
   }
@@ -288,7 +291,7 @@ TEST_F(Viewer, WhatIsReadWhilePrintingDecidesWhetherTheViewerStaysOpen) {
     Scenario t;
     t.dir.write("DOC.DOC", numberedLines(1));
     t.backend.key(star).key(space).keyDuringWork(kF8);
-    viewTextFile(t.reader, "DOC.DOC");
+    viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC");
     ASSERT_EQ(t.backend.printJobs().size(), 1u) << "F8 read last: printed whole, then closed";
     EXPECT_EQ(t.backend.printJobs()[0], blankLines(5) + "Line 0\r\n" + blankLines(60));
   }
@@ -297,7 +300,9 @@ TEST_F(Viewer, WhatIsReadWhilePrintingDecidesWhetherTheViewerStaysOpen) {
     t.dir.write("DOC.DOC", numberedLines(30));
     t.backend.failPrinter(kDeviceUnavailable);
     t.backend.key(star).key(space).key(kEsc).key(kDown);
-    EXPECT_THROW(viewTextFile(t.reader, "DOC.DOC"), ScriptEnded)
+    EXPECT_THROW(
+        viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "DOC.DOC"),
+        ScriptEnded)
         << "Esc at the printer notice gives up the printout and the viewer stays";
     EXPECT_TRUE(t.backend.printJobs().empty());
     EXPECT_EQ(t.text(3), "Line 1") << "the window still moves";
@@ -360,7 +365,7 @@ TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
     for (int column = 1; column <= 80; ++column) before.push_back(screen.cell(row, column));
   }
 
-  viewTextFile(t.reader, c.name);
+  viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, c.name);
 
   std::vector<Cell> after;
   for (int row = 1; row <= 23; ++row) {
@@ -382,7 +387,7 @@ TEST_P(DocumentThatCannotBeRead, IsReportedOnTheMessageLineAndThePageStays) {
 
   // Nothing of the failure is left over: the next document opens.
   t.backend.key(ordinaryKey(ascii::kEsc));
-  viewTextFile(t.reader, "SOUP.DOC");
+  viewTextFile(t.console, t.reader.viewer, t.reader.layout, t.reader.page, "SOUP.DOC");
   EXPECT_TRUE(t.backend.scriptDone());
 }
 

@@ -39,7 +39,7 @@ TEST(Highlight, CentresByVisibleLengthAndFlipsAtEveryCaret) {
     s.console.moveCursor(24, 1);
     s.console.printText(std::string(80, '.'));
     s.console.moveCursor(24, 70);
-    printHighlighted(s.reader, c.markup);
+    printHighlighted(s.console, c.markup);
     int visible = static_cast<int>(c.shown.size());
     int end = c.startColumn + visible;
     if (visible > 0) {
@@ -63,7 +63,7 @@ TEST(Highlight, StartingColumnsForLongTexts) {
        std::vector<std::pair<int, int>>{{16, 33}, {41, 21}, {44, 19}, {63, 10}, {79, 2}, {80, 1}}) {
     Scenario s;
     s.console.moveCursor(10, 5);
-    printHighlighted(s.reader, "^" + std::string(visible, 'w') + "^");
+    printHighlighted(s.console, "^" + std::string(visible, 'w') + "^");
     EXPECT_EQ(s.console.cellChar(10, column), 'w') << visible;
     if (column > 1) {
       EXPECT_EQ(s.console.cellChar(10, column - 1), ' ') << visible;
@@ -74,7 +74,7 @@ TEST(Highlight, StartingColumnsForLongTexts) {
 TEST(Highlight, EightyOneCharactersWrapTheLastIntoTheNextRow) {
   Scenario s;
   s.console.moveCursor(10, 1);
-  printHighlighted(s.reader, std::string(80, 'a') + "z");
+  printHighlighted(s.console, std::string(80, 'a') + "z");
   EXPECT_EQ(s.row(10), std::string(80, 'a'));
   EXPECT_EQ(s.text(11), "z");
 }

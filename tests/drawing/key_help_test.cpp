@@ -12,6 +12,12 @@ namespace {
 
 using testing::Scenario;
 
+// The key help's pieces for the page the scenario's reader shows.
+KeyHelpPieces piecesOf(const Reader& reader) {
+  return pageKeyHelp(reader.nav.currentPage, reader.nav.contentsPage, reader.page.menuPage,
+                     reader.search.searchHasHit);
+}
+
 struct KeyHelpCase {
   const char* name;
   int currentPage;
@@ -49,7 +55,7 @@ TEST(KeyHelp, PiecesFollowThePageAndTheLineIsCentred) {
       s.console.moveCursor(r, 1);
       s.console.printText(std::string(80, '#'));
     }
-    drawKeyHelp(s.reader);
+    drawKeyHelp(s.console, piecesOf(s.reader));
     int width = static_cast<int>(c.shown.size());
     EXPECT_EQ(s.row(25),
               std::string(c.column - 1, ' ') + c.shown + std::string(81 - c.column - width, ' '));
@@ -66,7 +72,7 @@ TEST(KeyHelp, KeyNamesAreBrightWhiteOnRed) {
   Scenario s;
   s.reader.nav.contentsPage = 2;
   s.reader.nav.currentPage = 2;
-  drawKeyHelp(s.reader);
+  drawKeyHelp(s.console, piecesOf(s.reader));
   // 'PgUp-Back  PgDn-Next  End-Quit  *-Print' from column 22; B marks bright.
   const std::string mask = "BBBB-----  BBBB-----  BBB-----  B------";
   std::string expected;
@@ -85,7 +91,7 @@ TEST(KeyHelp, TextHoldsTheMarks) {
   s.reader.nav.currentPage = 3;
   s.reader.page.menuPage = 7;
   s.reader.search.searchHasHit = true;
-  EXPECT_EQ(keyHelpText(s.reader),
+  EXPECT_EQ(keyHelpText(piecesOf(s.reader)),
             "^+^-Find  ^Home^-Contents  ^Esc^-menu  ^PgUp^-Back  ^PgDn^-Next  ^End^-Quit");
 }
 

@@ -78,7 +78,7 @@ TEST(LineEditor, TakesATypedLine) {
     SCOPED_TRACE(c.what);
     Field s;
     for (const Key& k : c.keys) s.backend.key(k);
-    EXPECT_EQ(editLine(s.reader, 40), c.result);
+    EXPECT_EQ(editLine(s.console, 40), c.result);
     EXPECT_EQ(s.field(), c.shown);
     EXPECT_EQ(s.colours(18, 33, 72), [] {
       std::string hex;
@@ -94,7 +94,7 @@ TEST(LineEditor, TakesATypedLine) {
 TEST(LineEditor, ShowsTheShadedFieldWhileTyping) {
   Field s;
   s.backend.keys("abc\b");
-  EXPECT_THROW(editLine(s.reader, 40), ScriptEnded);
+  EXPECT_THROW(editLine(s.console, 40), ScriptEnded);
   EXPECT_EQ(s.field(), "AB" + shades(38));
   EXPECT_EQ(s.console.cursorRow(), 18);
   EXPECT_EQ(s.console.cursorColumn(), 35);  // on the first shaded cell

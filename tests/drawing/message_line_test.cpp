@@ -44,7 +44,7 @@ TEST(MessageLine, EmptyMessageLeavesABlankRedRow) {
   Scenario s;
   s.console.moveCursor(24, 1);
   s.console.printText(std::string(80, '#'));
-  showMessage(s.reader, "");
+  showMessage(s.console, "");
   EXPECT_EQ(s.text(24), "");
   EXPECT_EQ(s.colours(24), repeat("40", 80));
   EXPECT_EQ(s.console.cursorColumn(), 41);
@@ -54,7 +54,7 @@ TEST(MessageLine, AMessageOfEightyOneCharactersLeavesThePageWhereItIs) {
   Scenario s;
   s.console.moveCursor(1, 1);
   s.console.printText("first row of the page");
-  showMessage(s.reader, std::string(80, 'm') + "^Z^");
+  showMessage(s.console, std::string(80, 'm') + "^Z^");
   EXPECT_EQ(s.text(1), "first row of the page");
   EXPECT_EQ(s.text(24), std::string(80, 'm'));
   EXPECT_EQ(s.row(25, 1, 1), "Z");
@@ -78,7 +78,7 @@ TEST(Alert, ArrowsPlacedByFullLengthTextByVisibleLength) {
   for (const AlertCase& c : cases) {
     SCOPED_TRACE(c.markup);
     Watched w;
-    showAlert(w.reader, c.markup);
+    showAlert(w.console, c.markup, w.reader.page.pageMessage);
     const Screen& seen = w.lastShown();
     int arrows = c.openingArrows;
     int textEnd = c.textColumn + static_cast<int>(c.shown.size());
@@ -95,7 +95,7 @@ TEST(Alert, ArrowsPlacedByFullLengthTextByVisibleLength) {
 TEST(Alert, TwoLowTonesThenATwoSecondPauseThenThePageMessage) {
   Watched w;
   w.reader.page.pageMessage = "Press ^A^ now";
-  showAlert(w.reader, "INCORRECT CHOICE");
+  showAlert(w.console, "INCORRECT CHOICE", w.reader.page.pageMessage);
   const auto& tones = w.backend.tones();
   ASSERT_EQ(tones.size(), 2u);
   EXPECT_EQ(tones[0].hertz, 45);
@@ -113,7 +113,7 @@ TEST(Alert, AKeyEndsThePauseAndNeitherItNorEarlierKeysReachTheCaller) {
   Watched w;
   w.backend.typeAhead("a");
   w.backend.advance(0.5s).key("x").key("y");
-  showAlert(w.reader, "INCORRECT CHOICE");
+  showAlert(w.console, "INCORRECT CHOICE", w.reader.page.pageMessage);
   EXPECT_NEAR(w.backend.elapsedSeconds(), 8 * kTick + 0.5, 1e-6);
   EXPECT_EQ(screenRow(w.console.screen(), 24, 1, 80), std::string(80, ' '));
   EXPECT_EQ(screenColours(w.console.screen(), 24, 1, 80), repeat("40", 80));
@@ -123,14 +123,12 @@ TEST(Alert, AKeyEndsThePauseAndNeitherItNorEarlierKeysReachTheCaller) {
 TEST(AskKey, ShowsTheQuestionAndReturnsTheFirstCharacterOfTheKey) {
   for (const Key& key : {Key("n"), Key("Y"), extendedKey(scan::kPgDn)}) {
     Watched w;
-    w.reader.layout.textCursorRow = 5;
-    w.reader.layout.textCursorColumn = 9;
-    w.reader.layout.textForeground = 7;
-    w.reader.page.pageBackground = 1;
+    const TextPosition back{.row = 5, .column = 9, .foreground = 7, .background = 1};
     w.console.moveCursor(24, 1);
     w.console.printText("old message");
     w.backend.key(key);
-    std::string answer = askKey(w.reader, "Do you want to leave a BOOKMARK? (^Y^es or ^N^o)");
+    std::string answer =
+        askKey(w.console, "Do you want to leave a BOOKMARK? (^Y^es or ^N^o)", back);
     EXPECT_EQ(answer, key.substr(0, 1));
 
     const Screen& asked = w.lastShown();

@@ -167,7 +167,7 @@ struct ScrollCase {
 
 TEST(ScrollWindow, ScrollsOrBlanksOnlyTheRectangle) {
   const std::string rows = "ABCDEFGHIJKLMNOPQRSTUVWXY";
-  // The modes of scrollWindow: 1 up, 2 down, 0 (as any other) blank.
+  // What a case does to its rectangle: blank it, or scroll it up or down.
   constexpr int kBlank = 0, kUp = 1, kDown = 2;
   const std::vector<ScrollCase> cases = {
       {.name = "up one line",
@@ -260,7 +260,13 @@ TEST(ScrollWindow, ScrollsOrBlanksOnlyTheRectangle) {
       }
     }
     s.console.moveCursor(7, 7);
-    scrollWindow(s.console.screen(), c.top, c.left, c.bottom, c.right, c.mode, c.lines, c.fill);
+    const Rect rect{c.top, c.left, c.bottom, c.right};
+    if (c.mode == 1 || c.mode == 2) {
+      scrollRect(s.console.screen(), rect,
+                 c.mode == 1 ? ScrollDirection::kUp : ScrollDirection::kDown, c.lines, c.fill);
+    } else {
+      blankRect(s.console.screen(), rect, c.fill);
+    }
     std::string column40;
     for (int r = 1; r <= 25; ++r) {
       std::uint8_t ch = s.console.cellChar(r, 40);

@@ -58,7 +58,8 @@ TEST(ShowPage, DrawsTheMenuPageWithItsMessageKeyHelpAndClicks) {
   testing::loadBook(s, book, "menu");
   s.console.moveCursor(5, 1);
   s.console.printText("left over from before");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
 
   EXPECT_PICTURE(s.picture(), R"(
 A  First choice
@@ -152,7 +153,8 @@ TEST(ShowPage, LinesAcrossRecordsAreDrawnWhole) {
   ASSERT_EQ(bytes[2 * 128], 'T');
   ASSERT_EQ(bytes.find('\0', 2 * 128), 2 * 128 + 1 + 300 + 2 + 4u);  // in the third record on
   testing::loadBook(s, book, "p");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.text(1), std::string(41, 'a'));
   EXPECT_EQ(s.text(2), "Long");
   EXPECT_EQ(s.colours(2, 1, 5), "2E2E2E2E00");
@@ -166,7 +168,8 @@ TEST(ShowPage, SpillsOfLongLinesAndRunsPastTheRightEdge) {
   BookBuilder book;
   book.page("p").line(BodyText(std::string(75, '.')).colour(0x1E).run(10, '=')).line("").line("x");
   testing::loadBook(s, book, "p");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.row(1, 74, 80), "..=====");
   EXPECT_EQ(s.text(2), "=====");
   EXPECT_EQ(s.colours(2, 1, 6), "1E1E1E1E1E00");
@@ -182,7 +185,8 @@ TEST(ShowPage, ThirtyBodyLinesShowTwentyThreeAndStillReadTheTrailer) {
   for (int i = 1; i <= 30; ++i) menu.line("line " + std::to_string(i));
   menu.links(0, "c", "c").choice('Q', "c");
   testing::loadBook(s, book, "m");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.text(1), "line 1");
   EXPECT_EQ(s.text(23), "line 23");
   EXPECT_EQ(s.text(24), "");
@@ -208,7 +212,8 @@ TEST(ShowPage, MonochromeDisplayAdjustsColours) {
                           .colour(0x99)
                           .text("e"));
   testing::loadBook(s, book, "p");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.text(1), "abcde");
   EXPECT_EQ(s.colours(1, 1, 5), "701F07709F");
 }
@@ -234,7 +239,8 @@ TEST(ShowPage, PageBackgroundIsTheBackgroundUnderRowTwentyThreeColumnForty) {
     for (int i = 0; i < c.lines; ++i) page.line("text");
     page.line(c.last);
     testing::loadBook(s, book, "p");
-    showPage(s.reader);
+    showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+             s.reader.page);
     EXPECT_EQ(s.reader.page.pageBackground, c.background);
   }
 }
@@ -245,7 +251,8 @@ TEST(ShowPage, SearchHitMessageReplacesThePageMessage) {
   testing::loadBook(s, book, "menu");
   s.reader.search.searchHasHit = true;
   s.reader.search.hitJustFound = true;
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   const std::string hit = "Press + for next occurrence or Home for Table of Contents.";
   EXPECT_EQ(s.text(24), std::string(11, ' ') + hit);
   EXPECT_EQ(s.colours(24, 12, 19), "4747474747474F47");  // 'Press + '
@@ -253,7 +260,8 @@ TEST(ShowPage, SearchHitMessageReplacesThePageMessage) {
   EXPECT_EQ(s.text(25).substr(0, 16), "         +-Find ");
 
   s.reader.search.hitJustFound = false;
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.text(24), std::string(33, ' ') + "Press a letter.");
 }
 
@@ -261,9 +269,11 @@ TEST(ShowPage, NoMessageLeavesRowTwentyFourBlankAndTheLastChoicesStay) {
   Scenario s;
   BookBuilder book = smallBook();
   testing::loadBook(s, book, "menu");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   s.reader.nav.currentPage = book.pageNumber("stew");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.text(1), "Stew");
   EXPECT_EQ(s.text(2), "");
   EXPECT_EQ(s.text(24), "");
@@ -275,7 +285,8 @@ TEST(ShowPage, NoMessageLeavesRowTwentyFourBlankAndTheLastChoicesStay) {
   EXPECT_EQ(s.backend.tones().size(), 4u);
 
   s.reader.nav.currentPage = book.pageNumber("soup");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.reader.page.pageType, "I");
   EXPECT_EQ(s.reader.page.pageTarget, "SOUP.DOC");
 }
@@ -290,7 +301,12 @@ TEST(ShowPage, BadHeaderAndBadPageNumberAreErrors) {
   for (auto [page, error] :
        std::vector<std::pair<int, int>>{{2, kIllegalFunctionCall}, {0, kBadRecordNumber}}) {
     s.reader.nav.currentPage = page;
-    EXPECT_EQ(errorOf([&] { showPage(s.reader); }), error) << "page " << page;
+    EXPECT_EQ(errorOf([&] {
+                showPage(s.console, s.reader.files,
+                         pageView(s.reader.nav, s.reader.search, s.reader.layout), s.reader.page);
+              }),
+              error)
+        << "page " << page;
   }
 }
 
@@ -299,7 +315,8 @@ TEST(ShowPage, BytesOfAnyValueReachTheScreenAsCells) {
   BookBuilder book;
   book.page("p").line(BodyText(std::string("\x1B[2J\x9B\x07\x0D\x0A\x01", 9)));
   testing::loadBook(s, book, "p");
-  showPage(s.reader);
+  showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+           s.reader.page);
   EXPECT_EQ(s.row(1, 1, 9), "←[2J¢•♪◙☺");
   EXPECT_EQ(s.text(2), "");
 }

@@ -43,10 +43,9 @@ TEST_P(PageMoves, KeyMovesToItsLinkOrTheContentsPage) {
   Scenario s;
   showTextPage(s, c.previous, c.next, c.menu);
   s.backend.key(c.key);
-  readCommandKey(s.reader);
+  CommandKey got = readCommandKey(s.reader);
   EXPECT_EQ(s.reader.nav.currentPage, c.expectedPage);
-  EXPECT_EQ(s.reader.key.keyOutcome, c.expectedOutcome);
-  EXPECT_EQ(s.reader.key.pageBefore, kShown);
+  EXPECT_EQ(got.keyOutcome, c.expectedOutcome);
 }
 
 const Key kSpace = ordinaryKey(' ');
@@ -99,9 +98,9 @@ TEST(CommandKeys, MovesFromTheContentsPageWithoutLinksDrawNothing) {
     showTextPage(s, 0, 0, 0);
     s.reader.nav.currentPage = kContents;
     s.backend.key(key);
-    readCommandKey(s.reader);
+    CommandKey got = readCommandKey(s.reader);
     EXPECT_EQ(s.reader.nav.currentPage, kContents);
-    EXPECT_EQ(s.reader.key.keyOutcome, KeyOutcome::kNothingToDraw);
+    EXPECT_EQ(got.keyOutcome, KeyOutcome::kNothingToDraw);
   }
 }
 
@@ -119,10 +118,10 @@ TEST_P(NonCommands, LeaveThePageAsItIs) {
   showTextPage(s, 9, 12, 3);
   s.reader.search.hitJustFound = true;
   s.backend.key(c.key);
-  readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.key.keyOutcome, c.expectedOutcome);
+  CommandKey got = readCommandKey(s.reader);
+  EXPECT_EQ(got.keyOutcome, c.expectedOutcome);
   EXPECT_EQ(s.reader.nav.currentPage, kShown);
-  EXPECT_EQ(s.reader.key.keyText, c.key);
+  EXPECT_EQ(got.keyText, c.key);
   // Any command clears the find-next message; a key that is none leaves it.
   EXPECT_EQ(s.reader.search.hitJustFound, c.expectedOutcome == KeyOutcome::kNoCommand);
 }
@@ -167,14 +166,14 @@ TEST(CommandKeys, SetsKindAndCodeOfTheKey) {
   Scenario s;
   showTextPage(s, 9, 12, 3);
   s.backend.key(extendedKey(scan::kPgDn));
-  readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.key.keyKind, 2);
-  EXPECT_EQ(s.reader.key.keyCode, scan::kPgDn);
+  CommandKey got = readCommandKey(s.reader);
+  EXPECT_TRUE(isExtended(got.keyText));
+  EXPECT_EQ(keyCode(got.keyText), scan::kPgDn);
 
   s.backend.key(ordinaryKey('q'));
-  readCommandKey(s.reader);
-  EXPECT_EQ(s.reader.key.keyKind, 1);
-  EXPECT_EQ(s.reader.key.keyCode, 'q');
+  got = readCommandKey(s.reader);
+  EXPECT_FALSE(isExtended(got.keyText));
+  EXPECT_EQ(keyCode(got.keyText), 'q');
 }
 
 TEST(CommandKeys, EnterOnAPageWithoutTargetWaitsForTheNextKey) {
@@ -184,8 +183,8 @@ TEST(CommandKeys, EnterOnAPageWithoutTargetWaitsForTheNextKey) {
     s.reader.page.pageType = type;
     s.reader.page.pageTarget = "NOTES.DOC";
     s.backend.key(ordinaryKey(ascii::kEnter)).key(extendedKey(scan::kF1));
-    readCommandKey(s.reader);
-    EXPECT_EQ(s.reader.key.keyCode, scan::kF1) << type;
+    CommandKey got = readCommandKey(s.reader);
+    EXPECT_EQ(keyCode(got.keyText), scan::kF1) << type;
     EXPECT_EQ(s.reader.nav.currentPage, 9) << type;
     EXPECT_TRUE(s.backend.scriptDone());
   }

@@ -37,7 +37,7 @@ TEST(OpeningScreen, WithoutTitleFileABlueScreenAndTheMinuteLongPause) {
   Scenario s;
   s.backend.typeAhead("z");
   s.backend.advance(100s).key("k");
-  showOpeningScreen(s.reader);
+  showOpeningScreen(s.console, s.reader.files, s.reader.layout);
   EXPECT_PICTURE(s.picture(), R"(
 
 
@@ -105,7 +105,7 @@ TEST(OpeningScreen, TitlePageIsDrawnAndAKeyEndsThePause) {
   testing::writeBook(s, book, titlePage());
   s.backend.typeAhead("z");
   s.backend.advance(3s).key("k").key("n");
-  showOpeningScreen(s.reader);
+  showOpeningScreen(s.console, s.reader.files, s.reader.layout);
   EXPECT_PICTURE(s.picture(), R"(
 THE SOUP BOOK
 
@@ -170,13 +170,15 @@ TEST(OpeningScreen, TitleFileFailuresOtherThanAbsenceEndTheProgram) {
   {
     Scenario s;
     s.dir.write("LOGO.2", std::string("Hno fields\0", 11));
-    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kIllegalFunctionCall);
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.console, s.reader.files, s.reader.layout); }),
+              kIllegalFunctionCall);
   }
   {
     Scenario s;
     s.dir.write("LOGO.2", bookwriter::titleFile(titlePage()));
     s.backend.faultyFiles().addFault({"LOGO.2", FileOp::kOpenInput, kDiskNotReady});
-    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.reader); }), kDiskNotReady);
+    EXPECT_EQ(errorOf([&] { showOpeningScreen(s.console, s.reader.files, s.reader.layout); }),
+              kDiskNotReady);
   }
 }
 
@@ -195,7 +197,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
     s.dir.write("ISSUE", issue + bookwriter::titleFile(titlePage()));
     s.console.setColour(15, 1, 1);
     s.console.printText("before");
-    openBook(s.reader);
+    s.reader.nav.contentsPage = openBook(s.console);
     EXPECT_EQ(s.reader.nav.contentsPage, c.contents) << '"' << c.bytes22to26 << '"';
     EXPECT_TRUE(s.console.isOpen(1));
     EXPECT_PICTURE(s.picture(), testing::kBlankScreen);
@@ -204,7 +206,7 @@ TEST(OpenBook, OpensTheBookAndReadsTheContentsPage) {
   }
   Scenario s;
   s.dir.write("ISSUE", std::string(21, ' ') + "99999");
-  EXPECT_EQ(errorOf([&] { openBook(s.reader); }), kOverflow);
+  EXPECT_EQ(errorOf([&] { s.reader.nav.contentsPage = openBook(s.console); }), kOverflow);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(SearchDialog, AsksWhatToSearchWithTheBarsBlank) {
   SearchScene s;
   s.console.moveCursor(24, 1);
   s.console.printText("old message");
-  EXPECT_THROW(startSearch(s.reader), ScriptEnded);
+  EXPECT_THROW(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page), ScriptEnded);
   EXPECT_EQ(s.text(18), std::string(20, ' ') + "Press R to search recipes only or");
   EXPECT_EQ(s.text(19), std::string(26, ' ') + "E to search entire book.");
   EXPECT_EQ(s.colours(18, 21, 28), repeat("03", 6) + "0B03");
@@ -141,7 +141,7 @@ TEST(SearchDialog, FirstPromptChoosesRecipesOrTheEntireBook) {
     SearchScene s;
     for (const Key& k : c.keys) s.backend.key(k);
     s.backend.keys("egg\r");
-    EXPECT_TRUE(startSearch(s.reader));
+    EXPECT_TRUE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
     EXPECT_EQ(s.reader.search.searchTypes, c.types);
     EXPECT_EQ(s.reader.search.hitPage, s.pageAt(c.hitIndex));
     EXPECT_EQ(s.reader.search.scanRecord, s.pageAt(c.hitIndex + 1));
@@ -185,7 +185,7 @@ TEST(SearchDialog, LeavingAPromptKeepsTheRememberedSearch) {
     s.reader.search.searchTerms = buildTermTable("MILK");
     s.reader.search.searchTypes = "IT";
     for (const Key& k : c.keys) s.backend.key(k);
-    EXPECT_FALSE(startSearch(s.reader));
+    EXPECT_FALSE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
     EXPECT_EQ(s.reader.nav.currentPage, c.toContents ? 2 : s.pageAt(1));
     EXPECT_TRUE(s.reader.search.searchHasHit);
     EXPECT_TRUE(s.reader.search.hitJustFound);
@@ -209,7 +209,7 @@ TEST(SearchDialog, ProgressLineShowsThePerCentOfRecordsPassed) {
   SearchScene s({first, second});
   ASSERT_EQ(s.book.bytes.size(), 200u * 128);
   s.backend.keys("eegg\r");
-  EXPECT_TRUE(startSearch(s.reader));
+  EXPECT_TRUE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
   EXPECT_EQ(s.reader.search.hitPage, 50);
   EXPECT_EQ(s.row(23, 30, 50), "  Searching...  25%  ");
   EXPECT_EQ(s.colours(23, 30, 50), repeat("4E", 21));
@@ -235,7 +235,7 @@ TEST(SearchDialog, TellsWhenANewSearchFindsNothing) {
     SearchScene s;
     s.backend.keys(c.escapeDuringScan ? "eegg\r" : "esaffron\r");
     if (c.escapeDuringScan) s.backend.keyDuringWork(ordinaryKey(ascii::kEsc));
-    EXPECT_FALSE(startSearch(s.reader));
+    EXPECT_FALSE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
     EXPECT_EQ(s.reader.search.scanCancelled, c.escapeDuringScan);
     EXPECT_FALSE(s.reader.search.searchHasHit);
     EXPECT_EQ(s.reader.nav.currentPage, c.pageAfter);
@@ -263,11 +263,11 @@ TEST(SearchDialog, TellsWhenANewSearchFindsNothing) {
 TEST(SearchDialog, NextOccurrenceStepsThroughTheHitsAndEndsQuietly) {
   SearchScene s;
   s.backend.keys("eegg\r");
-  ASSERT_TRUE(startSearch(s.reader));
+  ASSERT_TRUE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
   std::vector<int> hits = {s.reader.search.hitPage};
   while (s.reader.search.searchHasHit) {
     s.reader.search.hitJustFound = false;
-    continueSearch(s.reader);
+    continueSearch(s.console, s.reader.search);
     if (s.reader.search.searchHasHit) {
       EXPECT_TRUE(s.reader.search.hitJustFound);
       hits.push_back(s.reader.search.hitPage);
@@ -282,10 +282,10 @@ TEST(SearchDialog, NextOccurrenceStepsThroughTheHitsAndEndsQuietly) {
   // After the last hit "+" ends on the last page examined, without a word.
   SearchScene t;
   t.backend.keys("rpudding\r");
-  ASSERT_TRUE(startSearch(t.reader));
+  ASSERT_TRUE(startSearch(t.console, t.reader.nav, t.reader.search, t.reader.page));
   ASSERT_EQ(t.reader.search.hitPage, t.pageAt(5));
   std::string before = t.text(23);
-  continueSearch(t.reader);
+  continueSearch(t.console, t.reader.search);
   EXPECT_FALSE(t.reader.search.searchHasHit);
   EXPECT_EQ(t.reader.search.hitPage, t.pageAt(6));
   EXPECT_EQ(t.text(23), before);
@@ -295,9 +295,9 @@ TEST(SearchDialog, NextOccurrenceStepsThroughTheHitsAndEndsQuietly) {
 TEST(SearchDialog, EscapeDuringNextOccurrenceStopsAtThePageExamined) {
   SearchScene s;
   s.backend.keys("eegg\r");
-  ASSERT_TRUE(startSearch(s.reader));
+  ASSERT_TRUE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
   s.backend.keyDuringWork(Key("x")).keyDuringWork(ordinaryKey(ascii::kEsc));
-  continueSearch(s.reader);
+  continueSearch(s.console, s.reader.search);
   EXPECT_TRUE(s.reader.search.scanCancelled);
   EXPECT_FALSE(s.reader.search.searchHasHit);
   EXPECT_EQ(s.reader.search.hitPage, s.pageAt(3));
@@ -310,11 +310,11 @@ TEST(SearchDialog, NextOccurrenceAfterALeftDialogGoesOnAfterTheLastHit) {
     SCOPED_TRACE("keys of the left dialog: " + left);
     SearchScene s;
     s.backend.keys("eegg\r");
-    ASSERT_TRUE(startSearch(s.reader));
+    ASSERT_TRUE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
     s.backend.keys(left);
-    ASSERT_FALSE(startSearch(s.reader));
+    ASSERT_FALSE(startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page));
     ASSERT_TRUE(s.reader.search.searchHasHit);
-    continueSearch(s.reader);
+    continueSearch(s.console, s.reader.search);
     EXPECT_TRUE(s.reader.search.searchHasHit);
     EXPECT_EQ(s.reader.search.hitPage, s.pageAt(3));
     EXPECT_EQ(s.reader.search.searchTypes, "IT");
@@ -326,7 +326,7 @@ TEST(SearchDialog, AFailedReadOfTheBookGoesToTheErrorTrap) {
   s.backend.faultyFiles().addFault({"ISSUE", FileOp::kRead, kDeviceIOError});
   s.backend.keys("eegg\r");
   try {
-    startSearch(s.reader);
+    startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page);
     ADD_FAILURE() << "the read error was lost";
   } catch (const BasicError& e) {
     EXPECT_EQ(e.number, kDeviceIOError);

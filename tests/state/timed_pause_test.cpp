@@ -29,7 +29,7 @@ TEST(TimedPause, LastsItsSecondsWithoutAKey) {
   for (int n : {2, 5, 60}) {
     Scenario s;
     s.backend.advance(std::chrono::seconds(n + 30)).key("x");
-    waitSeconds(s.reader, n);
+    waitSeconds(s.console, n);
     EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), n);
     EXPECT_EQ(s.console.pollKey(), "") << "the clock ran on, the key was not reached";
   }
@@ -38,7 +38,7 @@ TEST(TimedPause, LastsItsSecondsWithoutAKey) {
 TEST(TimedPause, AKeyEndsItEarlyAndIsUsedUp) {
   Scenario s;
   s.backend.advance(1.5s).key("q").key("r");
-  waitSeconds(s.reader, 60);
+  waitSeconds(s.console, 60);
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 1.5);
   EXPECT_EQ(s.console.waitKey(), "r");
 }
@@ -48,7 +48,7 @@ TEST(TimedPause, KeysTypedBeforeItAreDiscarded) {
   s.backend.typeAhead("a");
   s.backend.typeAhead(extendedKey(scan::kPgDn));
   s.backend.advance(10s);
-  waitSeconds(s.reader, 2);
+  waitSeconds(s.console, 2);
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 2);
   EXPECT_EQ(s.console.pollKey(), "");
 }
@@ -56,7 +56,7 @@ TEST(TimedPause, KeysTypedBeforeItAreDiscarded) {
 TEST(TimedPause, ZeroSecondsEndsAtOnceAndLeavesTheKeyWaiting) {
   Scenario s;
   s.backend.key("k");
-  waitSeconds(s.reader, 0);
+  waitSeconds(s.console, 0);
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 0);
   EXPECT_EQ(s.console.waitKey(), "k");
 }
@@ -66,7 +66,7 @@ TEST(TimedPause, CrossingMidnightStillEndsAfterItsSeconds) {
   s.backend.setWallClock(localTime(23, 59, 58));
   ASSERT_EQ(s.console.timeOfDay(), "23:59:58");
   s.backend.advance(120s);
-  waitSeconds(s.reader, 5);
+  waitSeconds(s.console, 5);
   EXPECT_DOUBLE_EQ(s.backend.elapsedSeconds(), 5);
   EXPECT_EQ(s.console.timeOfDay(), "00:00:03");
 }

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "headless/headless_backend.h"
+#include "reader/page_loop.h"
 #include "state/reader_state.h"
 #include "support/screen_picture.h"
 

@@ -54,7 +54,8 @@ TEST(BookLayout, AnHOnARecordStartMovesWithoutChangingThePageOrTheSearch) {
     s.dir.write("ISSUE", work.read("book/ISSUE"));
     s.console.openRecords(1, "ISSUE");
     s.reader.nav.currentPage = 2;
-    showPage(s.reader);
+    showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+             s.reader.page);
     EXPECT_EQ(s.text(1) + "|" + s.text(2), c.row1 + "|");
     EXPECT_EQ(s.reader.page.menuPage, 2);
 

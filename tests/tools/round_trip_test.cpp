@@ -87,7 +87,8 @@ std::vector<std::string> pagePictures(const std::filesystem::path& dir,
   std::vector<std::string> pictures;
   for (int page : pages) {
     s.reader.nav.currentPage = page;
-    showPage(s.reader);
+    showPage(s.console, s.reader.files, pageView(s.reader.nav, s.reader.search, s.reader.layout),
+             s.reader.page);
     pictures.push_back(s.picture() + s.colours(1) + s.colours(23));
   }
   return pictures;

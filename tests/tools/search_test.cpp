@@ -24,10 +24,10 @@ std::vector<int> readerHits(const std::filesystem::path& book, const std::string
   s.backend.keys(std::string(recipesOnly ? "r" : "e") + text + "\r");
   s.backend.advance(std::chrono::seconds(6));  // the pause after "No Matches Found"
   std::vector<int> hits;
-  if (!startSearch(s.reader)) return hits;
+  if (!startSearch(s.console, s.reader.nav, s.reader.search, s.reader.page)) return hits;
   hits.push_back(s.reader.search.hitPage);
   for (;;) {
-    continueSearch(s.reader);
+    continueSearch(s.console, s.reader.search);
     if (!s.reader.search.searchHasHit) return hits;
     hits.push_back(s.reader.search.hitPage);
   }

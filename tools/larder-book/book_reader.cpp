@@ -102,7 +102,7 @@ PageFacts pageFacts(const ReadPage& page) {
   } catch (const BasicError& e) {
     facts.linksError = e.number;
   }
-  if (facts.type() == kMenuPageType) {
+  if (holdsChoiceTable(facts.type())) {
     try {
       facts.choices = readChoiceTable(trailer);
     } catch (const BasicError& e) {

@@ -8,15 +8,17 @@
 #include "base/text_lines.h"
 #include "book_reader.h"
 #include "bookfile/body_text.h"
+#include "drawing/highlight.h"
 #include "markup.h"
+#include "state/screen_layout.h"
 
 namespace larder::booktool {
 
 namespace {
 
-constexpr int kLongestMessage = 81;  // visible characters on the message line
-constexpr int kPageRows = 23;
-constexpr int kScreenColumns = 80;
+constexpr int kLongestMessage = kLongestCentred;  // visible characters on the message line
+constexpr int kPageRows = kPageArea.height();
+constexpr int kScreenColumns = Screen::kColumns;
 // The most lines of a document the book format promises a reader will show.
 // This reader shows any number; another reader of the format may stop there.
 constexpr int kFormatDocumentLines = 501;
@@ -135,7 +137,8 @@ class Checker {
                 "the message is " + std::to_string(n) + " characters long; at most " +
                     std::to_string(kLongestMessage) + " fit the message line",
                 cause(Part::kMessage));
-      if (inBook && h.pageType == kRecipePageType) checkTarget(where, h.pageTarget, file, page);
+      if (inBook && pageKindOf(h.pageType) == PageKind::kRecipe)
+        checkTarget(where, h.pageTarget, file, page);
     }
     if (inBook && !page.header().starts_with(kHeaderKind))
       warning(file, where, "the page does not begin with \"H\", so the search cannot find it",
@@ -174,7 +177,7 @@ class Checker {
       checkLink(file, where, "the next page", facts.links->nextPage, cause(Part::kNext));
       checkLink(file, where, "the menu page", facts.links->menuPage, cause(Part::kMenu));
     }
-    if (facts.type() == kMenuPageType) {
+    if (holdsChoiceTable(facts.type())) {
       checkChoices(page, facts, file, where);
     } else if (facts.header) {
       try {

@@ -121,9 +121,7 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
         } else {
           // The header runs on past the page: read it as the reader does.
           FileRecords records(*file);
-          LineReader lines;
-          beginPage(lines, records, hit.record);
-          header = splitHeader(readLine(lines, records));
+          header = readPageHeader(records, hit.record);
         }
         name = header.pageName;
       } catch (const BasicError&) {

@@ -209,9 +209,7 @@ class Dumper {
   void dumpDocuments(BookSource& source) {
     std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
-      if (page.rawHeader || page.header.type != kRecipePageType ||
-          targetKindOf(page.header.target) != TargetKind::kDocument)
-        continue;
+      if (page.rawHeader || !namesDocument(page.header.type, page.header.target)) continue;
       try {
         paths.push_back(resolveDosName(folder_.dir, page.header.target));
       } catch (const BasicError&) {

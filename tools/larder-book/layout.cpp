@@ -54,7 +54,7 @@ std::vector<std::string> pageLines(const PageSource& page, const ResolvedLinks& 
     for (const auto& choice : page.choices) keys.push_back(choice.key);
     try {
       lines.push_back(trailerLine(page.trailerKind, page.serial.value_or(serial), links,
-                                  page.choiceTable || page.header.type == kMenuPageType, keys));
+                                  page.choiceTable || holdsChoiceTable(page.header.type), keys));
     } catch (const LayoutError& e) {
       throw LayoutError(page.sourceLine, "page " + page.label + ": " + e.what());
     }

@@ -326,11 +326,4 @@ std::string readFileName(std::string_view source) {
   return out;
 }
 
-int visibleLength(std::string_view highlightText) {
-  int n = 0;
-  for (char c : highlightText)
-    if (c != '^') ++n;
-  return n;
-}
-
 }  // namespace larder::booktool

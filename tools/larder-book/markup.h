@@ -52,7 +52,4 @@ void appendShownBookText(std::string& out, std::string_view bytes);
 std::string writeFileName(std::string_view name);
 std::string readFileName(std::string_view source);
 
-// The characters a text shows, "^" marks not counted.
-int visibleLength(std::string_view highlightText);
-
 }  // namespace larder::booktool

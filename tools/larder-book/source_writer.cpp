@@ -45,7 +45,7 @@ void writePage(std::string& out, const PageSource& page, bool isLogo, int ordina
     out += "menu " + linkText(page.menu) + "\n";
     for (const auto& choice : page.choices)
       out += "choice " + decodePlainText(choice.key) + " " + linkText(choice.page) + "\n";
-    if (page.choiceTable && page.choices.empty() && page.header.type != kMenuPageType)
+    if (page.choiceTable && page.choices.empty() && !holdsChoiceTable(page.header.type))
       out += "choices none\n";
     if (page.serial && *page.serial != ordinal)
       out += "serial " + std::to_string(*page.serial) + "\n";
