@@ -165,7 +165,7 @@ struct ScrollCase {
   std::uint8_t blankColour;
 };
 
-TEST(ScrollWindow, ScrollsOrBlanksOnlyTheRectangle) {
+TEST(ScreenRect, ScrollsOrBlanksOnlyTheRectangle) {
   const std::string rows = "ABCDEFGHIJKLMNOPQRSTUVWXY";
   // What a case does to its rectangle: blank it, or scroll it up or down.
   constexpr int kBlank = 0, kUp = 1, kDown = 2;
