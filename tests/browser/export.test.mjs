@@ -8,7 +8,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -57,7 +57,22 @@ function searchTool(dir, text, recipes) {
   return tool(...args).split('\n').filter((l) => l.trim()).map((l) => Number(l.trim().split(/\s+/)[0]));
 }
 
-const pageFile = (record) => `page-${String(record).padStart(5, '0')}.html`;
+// The files of a site's pages by record, from the record each page names.
+function pageFiles(site) {
+  const files = new Map();
+  for (const file of readdirSync(site).filter((f) => f.endsWith('.html'))) {
+    const m = /<body class="page" data-record="(\d+)"/.exec(readFileSync(path.join(site, file), 'utf8'));
+    if (m) files.set(Number(m[1]), file);
+  }
+  return files;
+}
+// The file of the page at a record, in the book opened last.
+let current = 'fixture';
+function pageFile(record) {
+  const file = books[current].files.get(record);
+  assert.ok(file, `${current}: a file for the page at record ${record}`);
+  return file;
+}
 const orContents = (link) => (link > 0 ? link : kContents);
 
 let work, browser, page;
@@ -71,7 +86,7 @@ before(async () => {
     tool('build', path.join(source, file), dir);
     const site = path.join(work, `${name}-site`);
     tool('export', '--html', dir, site);
-    books[name] = { dir, site, pages: readPages(dir) };
+    books[name] = { dir, site, pages: readPages(dir), files: pageFiles(site) };
   }
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -86,6 +101,8 @@ after(async () => {
 });
 
 async function open(book, file, hash = '') {
+  current = book;
+  if (typeof file === 'number') file = pageFile(file);
   await page.goto(pathToFileURL(path.join(books[book].site, file)).href + hash);
 }
 // A key press or a click that leads to another page: waits for it to load.
@@ -160,11 +177,11 @@ describe('screens', () => {
       await open(name, 'index.html');
       sameScreen(await shownScreen(), model.opening, `${name} opening screen`);
       for (const record of records) {
-        await open(name, pageFile(record));
+        await open(name, record);
         sameScreen(await shownScreen(), model[String(record)], `${name} page ${record}`);
       }
       for (const record of found) {
-        await open(name, pageFile(record), `#q=X&t=IT&h=${record}&j=1`);
+        await open(name, record, `#q=X&t=IT&h=${record}&j=1`);
         sameScreen(await shownScreen(), model[`found:${record}`], `${name} page ${record} just found`);
       }
     }
@@ -181,7 +198,7 @@ describe('screens', () => {
       sameScreen(await shownScreen(), model[`docpgdn:${doc}`], `${name} ${doc} after PgDn`);
     }
     // One line at a time, back to the top, and Esc returns to the page.
-    await open('fixture', 'page-00004.html');
+    await open('fixture', 4);
     await press('Enter');
     assert.equal(here(), 'doc-LONG_DOC.html');
     const firstShown = () => page.evaluate(() => {
@@ -197,17 +214,17 @@ describe('screens', () => {
     await page.keyboard.press('Home');
     assert.equal(await firstShown(), 'Line 01 of the long document');
     await press('Escape');
-    assert.equal(here(), 'page-00004.html');
+    assert.equal(here(), pageFile(4));
     // An address that names somewhere else to go back to is not followed.
     await open('fixture', 'doc-LONG_DOC.html', '#from=javascript:document.title%3D1');
     await press('Escape');
-    assert.equal(here(), 'page-00004.html');
+    assert.equal(here(), pageFile(4));
   });
 
   test('every row stays one line of 80 columns, scaled whole to the window', async () => {
     for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }, { width: 2000, height: 500 }]) {
       await page.setViewportSize(viewport);
-      await open('fixture', 'page-00006.html');
+      await open('fixture', 6);
       const box = await page.evaluate(() => {
         const rows = [...document.querySelectorAll('#screen > .r')].map((r) => r.getBoundingClientRect());
         const s = document.getElementById('screen').getBoundingClientRect();
@@ -241,19 +258,19 @@ describe('keys and links', () => {
         if (name === 'sample' && record > 40) break;
         for (const [link, presses] of keys) {
           for (const key of presses) {
-            await open(name, pageFile(record));
+            await open(name, record);
             await press(key);
             assert.equal(here(), pageFile(orContents(facts[link])), `${name} ${record}: ${key}`);
           }
         }
         for (const key of ['Home', 'F4']) {
-          await open(name, pageFile(record));
+          await open(name, record);
           await press(key);
           assert.equal(here(), pageFile(kContents), `${name} ${record}: ${key}`);
         }
         for (const [letter, target] of facts.choices) {
           for (const key of [letter, letter.toLowerCase()]) {
-            await open(name, pageFile(record));
+            await open(name, record);
             await press(key);
             assert.equal(here(), pageFile(target), `${name} ${record}: choice ${key}`);
           }
@@ -266,7 +283,7 @@ describe('keys and links', () => {
     const model = screenDump(books.fixture.dir, ['6', 'alert:6', 'choicealert:2', '2']);
     for (const [record, alert, key] of [[6, 'alert:6', 'x'], [6, 'alert:6', '+'], [2, 'choicealert:2', 'z'],
       [2, 'choicealert:2', '7']]) {
-      await open('fixture', pageFile(record));
+      await open('fixture', record);
       await page.keyboard.press(key);
       sameScreen(await shownScreen(), model[alert], `page ${record}: ${key}`);
       // The key that ends the pause is used up: the page stays.
@@ -274,7 +291,7 @@ describe('keys and links', () => {
       assert.equal(here(), pageFile(record));
       sameScreen(await shownScreen(), model[String(record)], `page ${record} after the alert`);
     }
-    await open('fixture', pageFile(6));
+    await open('fixture', 6);
     await page.keyboard.press('x');
     await page.waitForTimeout(2100);
     sameScreen(await shownScreen(), model['6'], 'page 6 two seconds after the alert');
@@ -282,7 +299,7 @@ describe('keys and links', () => {
 
   test('the links are clickable: bar, menu entries, a recipe\'s document, the opening screen', async () => {
     const pages = books.fixture.pages;
-    await open('fixture', pageFile(4));
+    await open('fixture', 4);
     await click('a[data-action="next"]');
     assert.equal(here(), pageFile(pages.get(4).next));
     await click('a[data-action="prev"]');
@@ -290,14 +307,14 @@ describe('keys and links', () => {
     await click('a[data-action="menu"]');
     assert.equal(here(), pageFile(pages.get(4).menu));
     for (const [letter, target] of pages.get(2).choices) {
-      await open('fixture', pageFile(2));
+      await open('fixture', 2);
       const row = await page.evaluate((l) => [...document.querySelectorAll('#screen > .r')]
         .findIndex((r) => r.querySelector('a[href]') && new RegExp(`(^|[^A-Za-z0-9])${l}([^A-Za-z0-9]|$)`).test(r.textContent)), letter);
       assert.ok(row >= 0, `the row of choice ${letter}`);
-      await click(`#screen > .r:nth-child(${row + 1}) a`);
+      await click(`#screen > .r:nth-of-type(${row + 1}) a`);
       assert.equal(here(), pageFile(target), `click on choice ${letter}`);
     }
-    await open('fixture', pageFile(4));
+    await open('fixture', 4);
     await click('a[data-action="enter"]');
     assert.equal(here(), 'doc-LONG_DOC.html');
     await click('a[data-action="back"]');
@@ -306,9 +323,9 @@ describe('keys and links', () => {
     assert.equal(here(), pageFile(kContents));
     // The search by taps: the message line opens it, a tap on a choice's row
     // takes it, and the field takes a phone's keyboard.
-    await open('fixture', pageFile(9));
+    await open('fixture', 9);
     await page.click('a[data-action="enter"]');
-    await page.click('#screen > .r:nth-child(19)');
+    await page.click('#screen > .r:nth-of-type(19)');
     assert.ok(await page.evaluate(() => document.activeElement.tagName === 'INPUT'));
     await page.keyboard.type('salt');
     await press('Enter');
@@ -330,7 +347,7 @@ describe('search', () => {
   // Resolves once the first page found is shown, or the notice that there
   // is none.
   async function search(name, index, text, recipes) {
-    await open(name, pageFile(index));
+    await open(name, index);
     await page.keyboard.press('Enter');
     await page.keyboard.press(recipes ? 'r' : 'e');
     await page.keyboard.type(text);
@@ -385,7 +402,7 @@ describe('search', () => {
   // Enter on the index page, the page types, the text typed; then "+" until
   // the search ends: the pages met are larder-book search's, in order.
   async function searchByKeys(name, index, text, recipes) {
-    await open(name, pageFile(index));
+    await open(name, index);
     await page.keyboard.press('Enter');
     await page.keyboard.press(recipes ? 'r' : 'e');
     await page.keyboard.type(text);
@@ -394,7 +411,7 @@ describe('search', () => {
     for (let i = 0; i < 200; ++i) {
       const url = new URL(page.url());
       if (!url.hash.includes('j=1')) break;
-      met.push(Number(here().slice(5, 10)));
+      met.push(await page.evaluate(() => Number(document.body.dataset.record)));
       const row24 = await page.evaluate(() => document.querySelectorAll('#screen > .r')[23].textContent.trim());
       assert.equal(row24, 'Press + for next occurrence or Home for Table of Contents.');
       await press('+');
@@ -417,7 +434,7 @@ describe('search', () => {
   });
 
   test('a text found nowhere: the notice, then the index page again without a search', async () => {
-    await open('fixture', pageFile(9));
+    await open('fixture', 9);
     await page.keyboard.press('Enter');
     const prompt = await page.evaluate(() => document.querySelectorAll('#screen > .r')[17].textContent);
     assert.match(prompt, /Press R to search recipes only or/);
@@ -443,10 +460,9 @@ describe('search', () => {
   });
 
   async function sampleIndex() {
-    const html = readdirSync(books.sample.site).filter((f) => f.startsWith('page-'));
-    for (const file of html) {
+    for (const [record, file] of books.sample.files) {
       await open('sample', file);
-      if (await page.evaluate(() => document.body.dataset.enter === 'search')) return Number(file.slice(5, 10));
+      if (await page.evaluate(() => document.body.dataset.enter === 'search')) return record;
     }
     throw new Error('the sample has no index page');
   }
