@@ -605,7 +605,7 @@ class SiteWriter {
     }
 
     // Beside the screen: what Enter opens, the menu's choices, the links.
-    html += "<div id=\"side\">\n";
+    html += "<aside id=\"side\" aria-label=\"Links\">\n";
     if (opensDocument) {
       html += "<p class=\"enter\">" + panelLink("Open " + shown(page.pageTarget), enter, "enter") +
               "</p>\n";
@@ -622,7 +622,7 @@ class SiteWriter {
           "<nav class=\"all\" aria-labelledby=\"every-page\"><h2 id=\"every-page\">Every "
           "page</h2>\n" +
           everyPage() + "</nav>\n";
-    html += "</div>\n</body>\n</html>\n";
+    html += "</aside>\n</body>\n</html>\n";
     writeSiteFile(fileOf(record), html);
   }
 
@@ -655,12 +655,14 @@ class SiteWriter {
     }
     html += "</div>\n";
     html += rows(screen, 23, 25, links);
-    html += "</main>\n<div id=\"side\">\n<nav class=\"links\" aria-label=\"Page links\"><ul>\n";
+    html +=
+        "</main>\n<aside id=\"side\" aria-label=\"Links\">\n<nav class=\"links\" aria-label=\"Page "
+        "links\"><ul>\n";
     if (!back.empty())
       html += "<li>" + panelLink("Back: " + nameOf(documentFromRecord_[file]), back, "back", "up") +
               "</li>\n";
     html += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n<li>" +
-            panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</div>\n</body>\n</html>\n";
+            panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
     writeSiteFile(file, html);
   }
 
@@ -672,11 +674,13 @@ class SiteWriter {
     html += "<body class=\"opening\" data-first=\"" + first + "\">\n<main id=\"screen\">\n";
     html += heading(title);
     html += rows(screens_.screen(), 1, 25);
-    html += "</main>\n<div id=\"side\">\n<nav class=\"links\" aria-label=\"Page links\"><ul>\n";
+    html +=
+        "</main>\n<aside id=\"side\" aria-label=\"Links\">\n<nav class=\"links\" aria-label=\"Page "
+        "links\"><ul>\n";
     if (!first.empty())
       html += "<li>" + panelLink("Begin: " + nameOf(kFirstPage), first, "", "next") + "</li>\n";
     html += "<li>" + panelLink("All pages", "pages.html", "") +
-            "</li>\n</ul></nav>\n</div>\n</body>\n</html>\n";
+            "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
     writeSiteFile("index.html", html);
   }
 
