@@ -20,10 +20,24 @@ namespace larder {
 
 namespace fs = std::filesystem;
 
-std::string pageFileName(int record) {
-  std::string digits = std::to_string(record);
-  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
-  return "page-" + digits + ".html";
+std::string pageFileName(std::string_view pageName) {
+  std::string name;
+  bool gap = false;
+  for (char c : pageName) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      if (gap && !name.empty()) name += '-';
+      gap = false;
+      name += c;
+      if (name.size() >= kPageFileNameLength) break;
+    } else {
+      gap = true;
+    }
+  }
+  if (name.empty()) name = "page";
+  // Names the site gives its other files stay theirs.
+  if (name == "index" || name == "pages" || name.starts_with("doc-")) name.insert(0, "page-");
+  return name + ".html";
 }
 
 std::string documentFileName(std::string_view documentName) {
@@ -68,6 +82,37 @@ std::string scriptString(std::string_view text) {
   return out + "\"";
 }
 
+// A name the site could have written: letters, digits, ".", "-" and "_",
+// not beginning with "." (so not the manifest itself), nothing outside the
+// folder.
+bool isSiteFileName(const std::string& name) {
+  if (name.empty() || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+  });
+}
+
+// The names in the folder's manifest; none when there is no manifest (or
+// a link stands in its place).
+std::vector<std::string> readSiteManifest(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(dir / kSiteManifestName, ec))) return names;
+  std::ifstream in(dir / kSiteManifestName);
+  for (std::string line; std::getline(in, line);)
+    if (isSiteFileName(line)) names.push_back(line);
+  return names;
+}
+
+void writeSiteManifest(const fs::path& dir, const std::vector<std::string>& names) {
+  std::string text =
+      "# The files larder-book export wrote here; the next export into this\n"
+      "# folder removes those it does not write again, and no other file.\n";
+  for (const std::string& name : names) text += name + "\n";
+  writeExportFile(dir / kSiteManifestName, text);
+}
+
 std::string utf8(std::string_view cp437) {
   return cp437TextToUtf8(cp437);
 }
@@ -77,13 +122,29 @@ std::string shown(std::string_view cp437) {
   return htmlEscape(utf8(cp437));
 }
 
-std::string head(const std::string& title) {
-  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>" +
-         title +
-         "</title>\n<link rel=\"stylesheet\" href=\"larder.css\">\n"
-         "<script src=\"larder.js\" defer></script>\n</head>\n";
+// The links of a page's head: its relation and the file.
+struct HeadLink {
+  std::string_view rel;
+  std::string href;
+};
+
+std::string head(const std::string& title, const std::vector<HeadLink>& links = {},
+                 bool script = true) {
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      // The layout viewport shrinks with a phone's on-screen keyboard, so the
+      // screen is fitted to the rows left in view.
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1, "
+      "interactive-widget=resizes-content\">\n"
+      "<title>" +
+      title + "</title>\n";
+  for (const HeadLink& link : links) {
+    if (!link.href.empty())
+      out += "<link rel=\"" + std::string(link.rel) + "\" href=\"" + link.href + "\">\n";
+  }
+  out += "<link rel=\"stylesheet\" href=\"larder.css\">\n";
+  if (script) out += "<script src=\"larder.js\" defer></script>\n";
+  return out + "</head>\n";
 }
 
 std::string rows(const Screen& screen, int from, int to, std::span<const CellLink> links = {}) {
@@ -92,15 +153,37 @@ std::string rows(const Screen& screen, int from, int to, std::span<const CellLin
   return out;
 }
 
+// A heading that names the screen for screen readers and the page's
+// outline; the screen shows the name its own way.
+std::string heading(const std::string& text) {
+  return "<h1 class=\"sr\">" + text + "</h1>\n";
+}
+
+// One link of the panel beside the screen: a plain link when it has a
+// file, a button when the script alone can do it.
+std::string panelLink(const std::string& label, const std::string& href, std::string_view action,
+                      std::string_view rel = {}) {
+  std::string attributes;
+  if (!rel.empty()) attributes += " rel=\"" + std::string(rel) + "\"";
+  if (!action.empty()) attributes += " data-action=\"" + std::string(action) + "\"";
+  if (href.empty()) return "<button type=\"button\"" + attributes + ">" + label + "</button>";
+  return "<a href=\"" + href + "\"" + attributes + ">" + label + "</a>";
+}
+
 // The key-help pieces as the bar shows them (without the highlight marks),
 // and what each does in the page.
 struct HelpPiece {
   std::string_view label;
   std::string_view action;
+  std::string_view rel = {};
 };
 constexpr HelpPiece kPageHelp[] = {
-    {"+-Find", "find"},    {"Home-Contents", "contents"}, {"Esc-menu", "menu"},
-    {"PgUp-Back", "prev"}, {"PgDn-Next", "next"},         {"End-Quit", "quit"},
+    {"+-Find", "find"},
+    {"Home-Contents", "contents"},
+    {"Esc-menu", "menu", "up"},
+    {"PgUp-Back", "prev", "prev"},
+    {"PgDn-Next", "next", "next"},
+    {"End-Quit", "quit"},
     {"*-Print", "print"},
 };
 constexpr HelpPiece kViewerHelp[] = {
@@ -108,14 +191,19 @@ constexpr HelpPiece kViewerHelp[] = {
     {"ESC-Return", "back"}, {"*-print", "print"},
 };
 
+// Links over the key-help pieces that stand on the row; `hrefs` gives the
+// file of an action that goes to another page.
 template <std::size_t N>
 void addHelpLinks(const Screen& screen, int row, const HelpPiece (&pieces)[N],
-                  std::vector<CellLink>& links) {
+                  std::vector<CellLink>& links,
+                  const std::map<std::string_view, std::string>& hrefs = {}) {
   for (const HelpPiece& piece : pieces) {
     int at = findOnRow(screen, row, piece.label);
     if (at == 0) continue;
-    links.push_back(
-        {row, at, at + static_cast<int>(piece.label.size()) - 1, "", std::string(piece.action)});
+    auto href = hrefs.find(piece.action);
+    links.push_back({row, at, at + static_cast<int>(piece.label.size()) - 1,
+                     href == hrefs.end() ? "" : href->second, std::string(piece.action),
+                     std::string(piece.rel)});
   }
 }
 
@@ -123,19 +211,77 @@ bool isWordByte(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The body row where a menu shows a choice's letter standing alone (no
-// letter or digit beside it), not taken by another choice; 0 when none.
-int choiceRow(const Screen& screen, char key, const std::set<int>& taken) {
+bool isLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where a row may show a menu entry: its first letter or digit stands
+// alone (nothing but blanks, drawing characters and marks before it) and a
+// word of two or more letters follows it on the row.
+struct EntrySpot {
+  int row = 0;
+  int column = 0;
+  char letter = 0;
+  // The letter is set apart from the entry's text: by its colour, by a
+  // mark after it or by two blanks.
+  bool apart = false;
+};
+
+std::vector<EntrySpot> entrySpots(const Screen& screen) {
+  std::vector<EntrySpot> spots;
   for (int row = 1; row <= 23; ++row) {
-    if (taken.contains(row)) continue;
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      if (screen.cellChar(row, column) != static_cast<std::uint8_t>(key)) continue;
-      bool before = column > 1 && isWordByte(screen.cellChar(row, column - 1));
-      bool after = column < Screen::kColumns && isWordByte(screen.cellChar(row, column + 1));
-      if (!before && !after) return row;
+    int column = 1;
+    while (column <= Screen::kColumns && !isWordByte(screen.cellChar(row, column))) ++column;
+    if (column >= Screen::kColumns || isWordByte(screen.cellChar(row, column + 1))) continue;
+    int word = 0;
+    for (int c = column + 1; c < Screen::kColumns && word == 0; ++c) {
+      if (isLetter(screen.cellChar(row, c)) && isLetter(screen.cellChar(row, c + 1)) &&
+          !isWordByte(screen.cellChar(row, c - 1)))
+        word = c;
     }
+    if (word == 0) continue;
+    const std::uint8_t next = screen.cellChar(row, column + 1);
+    const bool mark = next != ' ' && next != 0;
+    const bool twoBlanks =
+        !mark && column + 2 <= Screen::kColumns &&
+        (screen.cellChar(row, column + 2) == ' ' || screen.cellChar(row, column + 2) == 0);
+    const bool colour = screen.cell(row, column).colour != screen.cell(row, word).colour;
+    spots.push_back({row, column, static_cast<char>(screen.cellChar(row, column)),
+                     mark || twoBlanks || colour});
   }
-  return 0;
+  return spots;
+}
+
+// The rows that show the entries of a menu's choices, by key (0: none).
+// A choice's entry is a row whose entry spot holds its letter; when more
+// rows do, the one whose letter stands in the column where the most
+// choices' letters stand, then one whose letter is set apart, then the
+// first. Each row shows one entry. A sentence that begins with a choice's
+// letter, or a title spelled out in letters, is so never taken for it.
+std::vector<int> entryRows(const Screen& screen, std::string_view keys) {
+  const std::vector<EntrySpot> spots = entrySpots(screen);
+  std::map<int, int> choicesAt;  // column → how many choices have a spot there
+  for (char key : std::set<char>(keys.begin(), keys.end())) {
+    std::set<int> columns;
+    for (const EntrySpot& spot : spots)
+      if (spot.letter == key) columns.insert(spot.column);
+    for (int column : columns) ++choicesAt[column];
+  }
+  std::vector<int> rows;
+  std::set<int> taken;
+  for (char key : keys) {
+    const EntrySpot* best = nullptr;
+    auto rank = [&](const EntrySpot& spot) {
+      return std::pair(choicesAt[spot.column], spot.apart);
+    };
+    for (const EntrySpot& spot : spots) {
+      if (spot.letter != key || taken.contains(spot.row)) continue;
+      if (!best || rank(spot) > rank(*best)) best = &spot;
+    }
+    rows.push_back(best ? best->row : 0);
+    if (best) taken.insert(best->row);
+  }
+  return rows;
 }
 
 std::string hexColour(int pc) {
@@ -168,12 +314,16 @@ class SiteWriter {
     title_ = shownTitle(screens_.bookTitle());
     findPages();
     findDocuments();
+    nameFiles();
+    beginManifest();
     for (const auto& entry : pages_) writePage(entry.first);
     for (const auto& [name, file] : documents_) writeDocument(name, file);
     writeOpening();
-    writeExportFile(out_ / "larder.css", styleSheet());
-    writeExportFile(out_ / "larder.js", alerts() + std::string(kSiteScript));
+    writePageList();
+    writeSiteFile("larder.css", styleSheet());
+    writeSiteFile("larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
+    endManifest();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
   }
@@ -243,14 +393,135 @@ class SiteWriter {
       documentOf_[record] = file;
       documents_.emplace(target, file);
       documentLines_[file] = std::move(lines);
-      documentFrom_[file] = pageFileName(record);
+      documentFromRecord_[file] = record;
       ++result_.documents;
     }
   }
 
+  // Each page's file from its name, in the order of the records: a second
+  // page of the same name gets "-2", and so on. So a page keeps its address
+  // when pages are added or taken out elsewhere in the book.
+  void nameFiles() {
+    std::set<std::string> used;
+    for (const auto& [record, drawn] : pages_) {
+      std::string base = pageFileName(drawn.name);
+      base.resize(base.size() - 5);  // ".html"
+      std::string file = base + ".html";
+      for (int n = 2; used.contains(file); ++n) file = base + "-" + std::to_string(n) + ".html";
+      used.insert(file);
+      pageFiles_[record] = file;
+    }
+    for (const auto& [file, record] : documentFromRecord_) documentFrom_[file] = pageFiles_[record];
+  }
+
+  std::string fileOf(int record) const {
+    auto it = pageFiles_.find(record);
+    return it == pageFiles_.end() ? "" : it->second;
+  }
   std::string linkFile(int link) const {
-    int record = linkOrContents(link, screens_.contentsPage());
-    return pages_.contains(record) ? pageFileName(record) : "";
+    return fileOf(linkOrContents(link, screens_.contentsPage()));
+  }
+  std::string nameOf(int record) const {
+    auto it = pages_.find(record);
+    return it == pages_.end() ? "" : shown(it->second.name);
+  }
+
+  // --- The manifest: the files an export wrote into the folder, so that
+  // the next export into it removes those it no longer writes and never
+  // touches a file it did not write.
+
+  // Before anything is written, the manifest names the files of the last
+  // export and those this one is about to make, so an export that stops
+  // half-way still knows them next time.
+  void beginManifest() {
+    for (const std::string& name : readSiteManifest(out_)) earlier_.insert(name);
+    std::set<std::string> planned = earlier_;
+    for (const auto& entry : pageFiles_) planned.insert(entry.second);
+    for (const auto& entry : documents_) planned.insert(entry.second);
+    for (const char* name : {"index.html", "pages.html", "larder.css", "larder.js", "book-text.js"})
+      planned.insert(name);
+    std::vector<std::string> names;
+    for (const std::string& name : planned) {
+      std::error_code ec;
+      if (earlier_.contains(name) || !fs::exists(fs::symlink_status(out_ / name, ec)))
+        names.push_back(name);
+    }
+    writeSiteManifest(out_, names);
+  }
+
+  // Removes the files the last export wrote that this one did not (when
+  // they are still plain files), and names those this one wrote.
+  void endManifest() {
+    for (const std::string& name : earlier_) {
+      if (written_.contains(name)) continue;
+      std::error_code ec;
+      if (!fs::is_regular_file(fs::symlink_status(out_ / name, ec))) continue;
+      fs::remove(out_ / name, ec);
+      if (ec) result_.problems.push_back((out_ / name).string() + ": cannot be removed");
+    }
+    writeSiteManifest(out_, {written_.begin(), written_.end()});
+  }
+
+  // Writes a file of the site, unless a file of that name is there that no
+  // export wrote (or a link or folder stands in its place): that is left
+  // alone and reported.
+  void writeSiteFile(const std::string& name, std::string_view text) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(out_ / name, ec);
+    if (fs::exists(status) && (!earlier_.contains(name) || !fs::is_regular_file(status))) {
+      result_.problems.push_back((out_ / name).string() +
+                                 ": left alone, as no export wrote it; the site lacks it");
+      return;
+    }
+    writeExportFile(out_ / name, text);
+    written_.insert(name);
+  }
+
+  // The links beside a page's screen: the pages its keys go to, as plain
+  // links for the keyboard, a finger and a browser without scripts.
+  std::string pageLinks(const PageDescription& page, int record) const {
+    std::string out = "<nav class=\"links\" aria-label=\"Page links\"><ul>\n";
+    // Only the links the page has: where a key goes to the contents page
+    // for want of one, the contents link stands for it.
+    auto item = [&](std::string_view what, int link, std::string_view action,
+                    std::string_view rel) {
+      std::string file = linkFile(link);
+      if (file.empty() || (link <= 0 && action != "contents")) return;
+      out += "<li>" +
+             panelLink(
+                 std::string(what) + ": " + nameOf(linkOrContents(link, screens_.contentsPage())),
+                 file, action, rel) +
+             "</li>\n";
+    };
+    item("Back", page.previousPage, "prev", "prev");
+    item("Next", page.nextPage, "next", "next");
+    item("Menu", page.menuPage, "menu", "up");
+    if (record != screens_.contentsPage()) item("Contents", 0, "contents", "");
+    out += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n";
+    out += "<li>" + panelLink("Print", "", "print") + "</li>\n";
+    return out + "</ul></nav>\n";
+  }
+
+  // Every page and document as a list of plain links.
+  std::string everyPage() const {
+    std::string out = "<ol class=\"every\">\n";
+    for (const auto& [record, drawn] : pages_) {
+      std::string name = shown(drawn.name);
+      out += "<li><a href=\"" + fileOf(record) + "\">" + (name.empty() ? "(no name)" : name) +
+             "</a></li>\n";
+    }
+    out += "</ol>\n";
+    if (!documents_.empty()) {
+      out += "<h2>Documents</h2>\n<ul class=\"every\">\n";
+      for (const auto& [name, file] : documents_)
+        out += "<li><a href=\"" + file + "\">" + shown(name) + "</a></li>\n";
+      out += "</ul>\n";
+    }
+    return out;
+  }
+
+  std::string titled(const std::string& name) const {
+    return name + (title_.empty() ? "" : " · " + shown(title_));
   }
 
   void writePage(int record) {
@@ -274,36 +545,45 @@ class SiteWriter {
         enter = "search";
       }
     }
+    const bool opensDocument = !enter.empty() && enter != "alert" && enter != "search";
 
+    const std::map<std::string_view, std::string> hrefs = {
+        {"next", linkFile(page.nextPage)},
+        {"prev", linkFile(page.previousPage)},
+        {"menu", linkFile(page.menuPage)},
+        {"contents", linkFile(0)},
+        {"quit", "index.html"},
+    };
     std::vector<CellLink> links;
-    addHelpLinks(screen, 25, kPageHelp, links);
-    if (!enter.empty()) links.push_back({24, 1, Screen::kColumns, "", "enter"});
+    addHelpLinks(screen, 25, kPageHelp, links, hrefs);
+    if (!enter.empty())
+      links.push_back({24, 1, Screen::kColumns, opensDocument ? enter : "", "enter", ""});
     std::string choices;
-    std::string unplaced;
+    std::string choiceList;
     if (holdsChoiceTable(page.pageType)) {
-      std::set<int> taken;
+      const std::vector<int> entries = entryRows(screen, page.choiceKeys);
       for (std::size_t i = 0; i < page.choiceKeys.size(); ++i) {
-        const char key = page.choiceKeys[i];
-        std::string file = pages_.contains(page.choicePages[i]) ? pageFileName(page.choicePages[i])
-                                                                : std::string();
+        const std::string file = fileOf(page.choicePages[i]);
         if (file.empty()) continue;
-        choices += (choices.empty() ? "" : " ") + shown(std::string(1, key)) + "=" + file;
-        int row = choiceRow(screen, key, taken);
-        if (row != 0) {
-          taken.insert(row);
-          links.push_back({row, 1, Screen::kColumns, file, ""});
-        } else {
-          unplaced += "<a href=\"" + file + "\">" + shown(std::string(1, key)) + "</a> ";
-        }
+        const std::string key = shown(std::string(1, page.choiceKeys[i]));
+        choices += (choices.empty() ? "" : " ") + key + "=" + file;
+        if (entries[i] != 0) links.push_back({entries[i], 1, Screen::kColumns, file, "", ""});
+        choiceList +=
+            "<li>" + panelLink(key + ": " + nameOf(page.choicePages[i]), file, "") + "</li>\n";
       }
     }
 
-    std::string html = head(shown(drawn.name) + (title_.empty() ? "" : " · " + shown(title_)));
+    auto own = [&](int link) { return link > 0 ? linkFile(link) : std::string(); };
+    std::string html = head(titled(shown(drawn.name)), {{"prev", own(page.previousPage)},
+                                                        {"next", own(page.nextPage)},
+                                                        {"up", own(page.menuPage)},
+                                                        {"index", "pages.html"}});
     html += "<body class=\"page\" data-record=\"" + std::to_string(record) + "\" data-type=\"" +
             shown(page.pageType) + "\" data-next=\"" + linkFile(page.nextPage) + "\" data-prev=\"" +
             linkFile(page.previousPage) + "\" data-menu=\"" + linkFile(page.menuPage) +
             "\" data-contents=\"" + linkFile(0) + "\" data-enter=\"" + enter +
             "\" data-choices=\"" + choices + "\">\n<main id=\"screen\">\n";
+    html += heading(shown(drawn.name));
     html += rows(screen, 1, 25, links);
     html += "</main>\n";
 
@@ -311,11 +591,11 @@ class SiteWriter {
     // found this page.
     std::vector<CellLink> findLinks;
     screens_.drawPage(record, true, false);
-    addHelpLinks(screen, 25, kPageHelp, findLinks);
+    addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"find\">" + rowHtml(screen, 25, findLinks) + "</template>\n";
     findLinks.clear();
     screens_.drawPage(record, true, true);
-    addHelpLinks(screen, 25, kPageHelp, findLinks);
+    addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"found\">" + rowHtml(screen, 24) + rowHtml(screen, 25, findLinks) +
             "</template>\n";
     if (documentError != 0) {
@@ -323,24 +603,46 @@ class SiteWriter {
       html += "<template id=\"enter-alert\">" +
               rowHtml(screens_.drawAlert(errorText(documentError)), 24) + "</template>\n";
     }
-    if (!unplaced.empty()) html += "<nav class=\"choices\">" + unplaced + "</nav>\n";
-    html += "</body>\n</html>\n";
-    writeExportFile(out_ / pageFileName(record), html);
+
+    // Beside the screen: what Enter opens, the menu's choices, the links.
+    html += "<aside id=\"side\" aria-label=\"Links\">\n";
+    if (opensDocument) {
+      html += "<p class=\"enter\">" + panelLink("Open " + shown(page.pageTarget), enter, "enter") +
+              "</p>\n";
+    } else if (enter == "search") {
+      html += "<p class=\"enter\">" + panelLink("Search the book", "", "enter") + "</p>\n";
+    }
+    if (!choiceList.empty())
+      html += "<nav class=\"choices\" aria-label=\"Choices\"><ul>\n" + choiceList + "</ul></nav>\n";
+    html += pageLinks(page, record);
+    // The index page lists every page under its search, for a browser
+    // without scripts.
+    if (enter == "search")
+      html +=
+          "<nav class=\"all\" aria-labelledby=\"every-page\"><h2 id=\"every-page\">Every "
+          "page</h2>\n" +
+          everyPage() + "</nav>\n";
+    html += "</aside>\n</body>\n</html>\n";
+    writeSiteFile(fileOf(record), html);
   }
 
   void writeDocument(const std::string& name, const std::string& file) {
     screens_.drawViewerFrame(name);
     Screen screen = screens_.screen();
     std::vector<CellLink> links;
-    addHelpLinks(screen, 25, kViewerHelp, links);
+    const std::string& back = documentFrom_[file];
+    addHelpLinks(screen, 25, kViewerHelp, links, {{"back", back}});
     const std::uint8_t colour = screens_.viewerTextColour();
 
-    std::string html = head(shown(name) + (title_.empty() ? "" : " · " + shown(title_)));
+    std::string html = head(titled(shown(name)), {{"up", back}, {"index", "pages.html"}});
     const std::vector<std::string>& lines = documentLines_[file];
-    html += "<body class=\"doc\" data-back=\"" + documentFrom_[file] + "\" data-lines=\"" +
+    html += "<body class=\"doc\" data-back=\"" + back + "\" data-lines=\"" +
             std::to_string(lines.size()) + "\">\n<main id=\"screen\">\n";
+    html += heading(shown(name));
     html += rows(screen, 1, 2);
-    html += "<div id=\"window\">\n";
+    // The window is reached by Tab and scrolled by the viewer's keys.
+    html +=
+        "<div id=\"window\" tabindex=\"0\" role=\"region\" aria-label=\"" + shown(name) + "\">\n";
     // Each line drawn as the viewer draws it, on a row of its own; the
     // window shows 20 of them and scrolls as far as the viewer does, until
     // 18 lines and two blank rows are left in view.
@@ -353,18 +655,46 @@ class SiteWriter {
     }
     html += "</div>\n";
     html += rows(screen, 23, 25, links);
-    html += "</main>\n</body>\n</html>\n";
-    writeExportFile(out_ / file, html);
+    html +=
+        "</main>\n<aside id=\"side\" aria-label=\"Links\">\n<nav class=\"links\" aria-label=\"Page "
+        "links\"><ul>\n";
+    if (!back.empty())
+      html += "<li>" + panelLink("Back: " + nameOf(documentFromRecord_[file]), back, "back", "up") +
+              "</li>\n";
+    html += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n<li>" +
+            panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
+    writeSiteFile(file, html);
   }
 
   void writeOpening() {
     screens_.drawOpeningScreen();
-    std::string html = head(title_.empty() ? "Larder" : shown(title_));
-    html += "<body class=\"opening\" data-first=\"" + linkFile(kFirstPage) +
-            "\">\n<main id=\"screen\">\n";
+    const std::string title = title_.empty() ? "Larder" : shown(title_);
+    const std::string first = linkFile(kFirstPage);
+    std::string html = head(title, {{"next", first}, {"index", "pages.html"}});
+    html += "<body class=\"opening\" data-first=\"" + first + "\">\n<main id=\"screen\">\n";
+    html += heading(title);
     html += rows(screens_.screen(), 1, 25);
+    html +=
+        "</main>\n<aside id=\"side\" aria-label=\"Links\">\n<nav class=\"links\" aria-label=\"Page "
+        "links\"><ul>\n";
+    if (!first.empty())
+      html += "<li>" + panelLink("Begin: " + nameOf(kFirstPage), first, "", "next") + "</li>\n";
+    html += "<li>" + panelLink("All pages", "pages.html", "") +
+            "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
+    writeSiteFile("index.html", html);
+  }
+
+  // The plain index of the site: every page and document as a link, read
+  // without a script.
+  void writePageList() {
+    const std::string title = title_.empty() ? "Larder" : shown(title_);
+    std::string html = head("All pages · " + title, {{"start", "index.html"}}, false);
+    html += "<body class=\"list\">\n<main>\n<h1>" + title +
+            ": all pages</h1>\n<p>Every page of the book in the order it is stored, then the "
+            "documents. <a href=\"index.html\">The opening screen</a>.</p>\n";
+    html += everyPage();
     html += "</main>\n</body>\n</html>\n";
-    writeExportFile(out_ / "index.html", html);
+    writeSiteFile("pages.html", html);
   }
 
   // The message line while the reader's alerts for a key that is no
@@ -404,15 +734,16 @@ class SiteWriter {
     }
     out += "\";\n";
     // The pages' names, for the list of the pages a search finds, as
-    // larder-book search names them.
-    out += "window.larderPageNames = {";
+    // larder-book search names them, and their files.
+    out += "window.larderPages = {";
     bool first = true;
     for (const auto& [record, drawn] : pages_) {
-      out += (first ? "" : ",") + std::to_string(record) + ":" + scriptString(utf8(drawn.name));
+      out += (first ? "" : ",\n") + std::to_string(record) + ":[" + scriptString(utf8(drawn.name)) +
+             "," + scriptString(fileOf(record)) + "]";
       first = false;
     }
     out += "};\n";
-    writeExportFile(out_ / "book-text.js", out);
+    writeSiteFile("book-text.js", out);
   }
 
   BookScreens screens_;
@@ -425,7 +756,11 @@ class SiteWriter {
   std::map<int, std::string> documentOf_;            // page record → document file
   std::map<std::string, std::string> documents_;     // name as first named → file
   std::map<std::string, std::vector<std::string>> documentLines_;
-  std::map<std::string, std::string> documentFrom_;  // file → the first page naming it
+  std::map<std::string, int> documentFromRecord_;    // file → the first page naming it
+  std::map<std::string, std::string> documentFrom_;  // file → that page's file
+  std::map<int, std::string> pageFiles_;             // page record → its file
+  std::set<std::string> earlier_;                    // the files the last export wrote
+  std::set<std::string> written_;                    // the files this export wrote
 };
 
 }  // namespace

@@ -2,17 +2,24 @@
 // A book exported for reading elsewhere: as a static web site that opens
 // from file:// with no server and no network, or as one UTF-8 text.
 //
-// The site holds index.html (the opening screen), one page-NNNNN.html for
-// every page (NNNNN its first record), one doc-NAME.html for every document
-// a recipe page names, the shared larder.css and larder.js, and
-// book-text.js, the book's bytes for the search, which a page loads only
-// when it searches. Every screen is drawn by the reader's own drawing.
+// The site holds index.html (the opening screen), one file for every page
+// named from the page's name (pageFileName), one doc-NAME.html for every
+// document a recipe page names, pages.html (every page as a plain link),
+// the shared larder.css and larder.js, and book-text.js, the book's bytes
+// for the search, which a page loads only when it searches. Every screen is
+// drawn by the reader's own drawing. The manifest, kSiteManifestName, names
+// the files the export wrote; the next export into the folder removes those
+// it no longer writes and leaves every other file alone.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace larder {
+
+inline constexpr const char* kSiteManifestName = ".larder-export-files";
+// The most letters and digits a page's file name takes from the page's name.
+inline constexpr std::size_t kPageFileNameLength = 60;
 
 struct ExportResult {
   // What could not be exported, one line each (file and what is wrong);
@@ -23,7 +30,9 @@ struct ExportResult {
 };
 
 // Writes the site into the folder `out` (made when missing). Every file
-// written lies directly inside it. Throws BasicError when ISSUE cannot be
+// written lies directly inside it. A file there that no export wrote (by
+// the manifest), or a link or folder where a file of the site goes, is left
+// alone and reported as a problem. Throws BasicError when ISSUE cannot be
 // read, std::filesystem::filesystem_error when `out` cannot be written.
 ExportResult exportSite(const std::filesystem::path& book, const std::filesystem::path& out);
 
@@ -36,8 +45,13 @@ ExportResult exportText(const std::filesystem::path& book, const std::filesystem
 // and "_" (every other byte becomes "_"), so no name climbs out of the
 // folder or names another; e.g. "doc-MEASURES_DOC.html".
 std::string documentFileName(std::string_view documentName);
-// "page-00012.html" for the page at record 12.
-std::string pageFileName(int record);
+// The file a page with this name (code page 437 bytes) gets in the site,
+// as makeinfo names a node's file: its letters and digits, small, each run
+// of other bytes one "-" between them, at most kPageFileNameLength of them;
+// "page" for a name without any; names the site's other files take get
+// "page-" before them. E.g. "leek-and-potato-soup.html". The export makes a
+// second page of the same name "NAME-2.html", and so on, in record order.
+std::string pageFileName(std::string_view pageName);
 
 // Writes an exported file whole, replacing any old one; throws
 // std::filesystem::filesystem_error when it cannot be written.

@@ -1,5 +1,7 @@
 #include "export/screen_html.h"
 
+#include <cctype>
+
 #include "base/cp437.h"
 
 namespace larder {
@@ -56,33 +58,53 @@ const CellLink* linkAt(std::span<const CellLink> links, int row, int column) {
 
 }  // namespace
 
+bool isDrawingCell(const Screen& screen, int row, int column) {
+  auto at = [&](int c) { return screen.cellChar(row, c); };
+  const std::uint8_t ch = at(column);
+  if ((ch >= 0xB0 && ch <= 0xDF) || ch == 0xFE) return true;
+  // Letters of other languages (accented, Greek) are text, as are blanks.
+  const bool letter = std::isalnum(ch) || (ch >= 0x80 && ch <= 0xA8) || (ch >= 0xE0 && ch <= 0xEF);
+  if (letter || ch == 0 || ch == ' ' || ch == 0xFF) return false;
+  int first = column, last = column;
+  while (first > 1 && at(first - 1) == ch) --first;
+  while (last < Screen::kColumns && at(last + 1) == ch) ++last;
+  return last - first >= 2;
+}
+
 std::string rowHtml(const Screen& screen, int row, std::span<const CellLink> links) {
-  std::string out = "<div class=\"r\">";
+  std::string out = "<p class=\"r\">";
   const CellLink* open = nullptr;
   int runColour = -1;
+  bool runHidden = false;
   for (int column = 1; column <= Screen::kColumns; ++column) {
     const Cell cell = screen.cell(row, column);
     const CellLink* link = linkAt(links, row, column);
-    if (link != open || cell.colour != runColour) {
+    const bool hidden = isDrawingCell(screen, row, column);
+    if (link != open || cell.colour != runColour || hidden != runHidden) {
       if (runColour >= 0) out += "</span>";
       if (link != open) {
         if (open) out += "</a>";
         if (link) {
           out += "<a";
           if (!link->href.empty()) out += " href=\"" + link->href + "\"";
+          if (!link->rel.empty()) out += " rel=\"" + link->rel + "\"";
           if (!link->action.empty()) out += " data-action=\"" + link->action + "\"";
+          if (link->href.empty()) out += " role=\"button\" tabindex=\"0\"";
           out += ">";
         }
         open = link;
       }
-      out += "<span class=\"" + colourClasses(cell.colour) + "\">";
+      out += "<span class=\"" + colourClasses(cell.colour) + "\"";
+      if (hidden) out += " aria-hidden=\"true\"";
+      out += ">";
       runColour = cell.colour;
+      runHidden = hidden;
     }
     appendGlyph(out, cell.ch);
   }
   out += "</span>";
   if (open) out += "</a>";
-  out += "</div>";
+  out += "</p>";
   return out;
 }
 

@@ -68,8 +68,25 @@ TEST(SiteExport, DocumentNamesBecomePlainFileNames) {
       {std::string("\x01\xFF.DOC", 6), "doc-___DOC.html"},
   };
   for (const Case& c : cases) EXPECT_EQ(documentFileName(c.name), c.file) << c.name;
-  EXPECT_EQ(pageFileName(2), "page-00002.html");
-  EXPECT_EQ(pageFileName(32767), "page-32767.html");
+}
+
+TEST(SiteExport, PageNamesBecomeFileNamesOfLettersAndDigits) {
+  struct Case {
+    std::string name, file;
+  };
+  const std::vector<Case> cases = {
+      {"LEEK AND POTATO SOUP", "leek-and-potato-soup.html"},
+      {"SHEPHERD'S PIE", "shepherd-s-pie.html"},
+      {"  ..\\..//<B>&  ", "b.html"},           // nothing climbs out or stays markup
+      {"CAF\x82 AU LAIT", "caf-au-lait.html"},  // a byte of code page 437 is a gap
+      {"", "page.html"},
+      {"*** ***", "page.html"},
+      {"INDEX", "page-index.html"},  // the opening screen's file
+      {"pages", "page-pages.html"},  // the list of every page
+      {"DOC NOTES", "page-doc-notes.html"},
+      {std::string(100, 'A'), std::string(kPageFileNameLength, 'a') + ".html"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pageFileName(c.name), c.file) << c.name;
 }
 
 constexpr const char* kOddBook = R"(book
@@ -134,22 +151,22 @@ TEST(SiteExport, EveryFileStaysInsideTheFolderAndEveryTextIsEscaped) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"book-text.js", "doc-R_D_DOC.html", "index.html",
-                                      "larder.css", "larder.js", "page-00002.html",
-                                      "page-00004.html", "page-00005.html", "page-00006.html"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".larder-export-files", "book-text.js",
+                                             "climbing.html", "doc-R_D_DOC.html", "good-one.html",
+                                             "index.html", "larder.css", "larder.js", "menu.html",
+                                             "missing.html", "pages.html"}));
 
-  const std::string menu = readAll(out / "page-00002.html");
+  const std::string menu = readAll(out / "menu.html");
   EXPECT_EQ(menu.find("<script>alert"), std::string::npos);
   EXPECT_NE(menu.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; &#39;more&#39;"),
             std::string::npos);
   EXPECT_NE(menu.find("<title>MENU &lt;&amp;&gt; · R&amp;D &lt;KITCHEN&gt;</title>"),
             std::string::npos);
-  EXPECT_NE(readAll(out / "page-00004.html").find("data-enter=\"doc-R_D_DOC.html\""),
+  EXPECT_NE(readAll(out / "good-one.html").find("data-enter=\"doc-R_D_DOC.html\""),
             std::string::npos);
   // Enter on a recipe whose document cannot be had shows the viewer's alert.
-  for (const auto& [file, why] : {std::pair{"page-00005.html", "Bad file name"},
-                                  std::pair{"page-00006.html", "File not found"}}) {
+  for (const auto& [file, why] :
+       {std::pair{"climbing.html", "Bad file name"}, std::pair{"missing.html", "File not found"}}) {
     const std::string html = readAll(out / file);
     EXPECT_NE(html.find("data-enter=\"alert\""), std::string::npos) << file;
     std::size_t alert = html.find("<template id=\"enter-alert\">");
@@ -185,17 +202,131 @@ TEST(ScreenHtml, RunsFollowTheColourBytesAndLinksWrapTheirColumns) {
   screen.putCell(1, 2, Cell{0xC9, 0x1E});  // ╔
   screen.putCell(1, 3, Cell{0, 0x9C});     // code 0 shows blank; blinking light red on blue
   screen.putCell(1, 4, Cell{'&', 0x07});
-  std::vector<CellLink> links = {{1, 2, 3, "page-00004.html", ""}, {1, 80, 80, "", "next"}};
+  std::vector<CellLink> links = {{1, 2, 3, "soup.html", "", "up"}, {1, 80, 80, "", "next", ""}};
   std::string html = rowHtml(screen, 1, links);
+  // The box corner stands in a run of its own, hidden from screen readers.
   EXPECT_PRED2([](const std::string& a, const std::string& b) { return a.starts_with(b); }, html,
-               "<div class=\"r\"><span class=\"f14 b1\">&lt;</span><a href=\"page-00004.html\">"
-               "<span class=\"f14 b1\">╔</span><span class=\"f12 b1 k\"> </span></a><span "
-               "class=\"f7 b0\">&amp;");
-  EXPECT_NE(html.find("<a data-action=\"next\"><span class=\"f7 b0\"> </span></a></div>"),
+               "<p class=\"r\"><span class=\"f14 b1\">&lt;</span><a href=\"soup.html\" rel=\"up\">"
+               "<span class=\"f14 b1\" aria-hidden=\"true\">╔</span><span class=\"f12 b1 k\"> "
+               "</span></a><span class=\"f7 b0\">&amp;");
+  // A link the script alone works is a button that Tab reaches.
+  EXPECT_NE(html.find("<a data-action=\"next\" role=\"button\" tabindex=\"0\"><span "
+                      "class=\"f7 b0\"> </span></a></p>"),
             std::string::npos);
   EXPECT_EQ(rowText(screen, 1), "<╔ &");
   EXPECT_EQ(findOnRow(screen, 1, "&"), 4);
   EXPECT_EQ(findOnRow(screen, 1, "x"), 0);
+}
+
+TEST(ScreenHtml, DrawingCharactersAreBoxesBlocksAndRepeatedMarks) {
+  struct Case {
+    std::string row;
+    std::string drawing;  // 'x' under each drawing cell
+  };
+  const std::vector<Case> cases = {
+      {"\xC9\xCD\xCD\xBB", "xxxx"},                 // ╔══╗
+      {"\xB3 A  Soups", "x         "},              // │ then text
+      {"Soups\xFA\xFA\xFA four", "     xxx     "},  // a leader of dots
+      {"a.b..c...d", "      xxx "},                 // three marks or more
+      {"--- 1-2 -- x", "xxx         "},             // a rule, not a dash
+      {"\x82t\x82 \xE0", "     "},                  // accented and Greek letters are text
+      {"\x03\x03\x03 \xFE", "xxx x"},               // ♥♥♥ and ■
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    for (std::size_t i = 0; i < c.row.size(); ++i)
+      screen.putCell(1, static_cast<int>(i) + 1, Cell{static_cast<std::uint8_t>(c.row[i]), 7});
+    std::string got;
+    for (std::size_t i = 0; i < c.row.size(); ++i)
+      got += isDrawingCell(screen, 1, static_cast<int>(i) + 1) ? 'x' : ' ';
+    EXPECT_EQ(got, c.drawing) << c.row;
+  }
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SiteExport, ExportingAgainRemovesOnlyWhatTheLastExportWrote) {
+  TempDir dir;
+  fs::path book = buildBook(dir, kOddBook);
+  fs::path out = dir.path() / "site";
+  exportSite(book, out);
+  ASSERT_TRUE(fs::exists(out / "climbing.html"));
+  // The page is renamed: its old file goes, the new one comes; the files the
+  // export never wrote stay as they are, even one it would write.
+  std::string source = kOddBook;
+  source.replace(source.find("name CLIMBING"), 13, "name CLIMB");
+  buildBook(dir, source);
+  dir.write("site/notes.txt", "mine\n");
+  dir.write("site/climb.html", "mine too\n");
+  fs::create_symlink(dir.path() / "elsewhere", out / "stale-link.html");
+  {
+    std::ofstream manifest(out / kSiteManifestName, std::ios::app);
+    manifest << "stale-link.html\n../outside.txt\n.hidden\n";
+  }
+  dir.write("outside.txt", "outside\n");
+  ExportResult result = exportSite(book, out);
+
+  EXPECT_FALSE(fs::exists(out / "climbing.html"));
+  EXPECT_EQ(readAll(out / "notes.txt"), "mine\n");
+  EXPECT_EQ(readAll(out / "climb.html"), "mine too\n");
+  EXPECT_TRUE(fs::is_symlink(out / "stale-link.html"));  // not a file the export wrote
+  EXPECT_EQ(readAll(dir.path() / "outside.txt"), "outside\n");
+  const std::string note = (out / "climb.html").string() + ": left alone, as no export wrote it";
+  EXPECT_TRUE(std::any_of(result.problems.begin(), result.problems.end(),
+                          [&](const std::string& p) { return p.starts_with(note); }))
+      << ::testing::PrintToString(result.problems);
+  // The manifest names what this export wrote, and only that.
+  const std::string manifest = readAll(out / kSiteManifestName);
+  EXPECT_EQ(manifest.find("climbing.html"), std::string::npos);
+  EXPECT_EQ(manifest.find("climb.html"), std::string::npos);
+  EXPECT_EQ(manifest.find("notes.txt"), std::string::npos);
+  EXPECT_NE(manifest.find("\nmenu.html\n"), std::string::npos);
+
+  // A third export, with the file out of the way, writes it and takes it over.
+  fs::remove(out / "climb.html");
+  result = exportSite(book, out);
+  EXPECT_EQ(result.problems.size(), 2u);  // the two documents, as before
+  EXPECT_TRUE(fs::exists(out / "climb.html"));
+  EXPECT_EQ(filesIn(out),
+            (std::vector<std::string>{".larder-export-files", "book-text.js", "climb.html",
+                                      "doc-R_D_DOC.html", "good-one.html", "index.html",
+                                      "larder.css", "larder.js", "menu.html", "missing.html",
+                                      "notes.txt", "pages.html", "stale-link.html"}));
+}
+
+TEST(SiteExport, PagesOfOneNameGetNumberedFilesInRecordOrder) {
+  TempDir dir;
+  fs::path book = buildBook(dir, R"(book
+title SAME
+contents one
+
+page one
+name SOUP
+next two
+|One
+
+page two
+name SOUP
+next three
+|Two
+
+page three
+name Soup!
+|Three
+)");
+  fs::path out = dir.path() / "site";
+  exportSite(book, out);
+  for (const auto& [file, record] :
+       {std::pair{"soup.html", 2}, std::pair{"soup-2.html", 3}, std::pair{"soup-3.html", 4}}) {
+    EXPECT_NE(readAll(out / file).find("data-record=\"" + std::to_string(record) + "\""),
+              std::string::npos)
+        << file;
+  }
 }
 
 TEST(OffscreenBackend, HasNoKeysNoPrinterAndATimeThatJumpsToEachDeadline) {

@@ -4,7 +4,9 @@
 //
 // A remembered search travels in the address's fragment from page to page:
 // q the text as typed, t the page types ("I" recipes, "IT" the whole book),
-// h the page last found, j=1 on the page the search has just found.
+// h the page last found (its record), j=1 on the page the search has just
+// found. A document's address holds the first line in view (line) and the
+// page it was opened from (from).
 (function () {
   'use strict';
 
@@ -14,13 +16,52 @@
   const kFieldLength = 40;
   const kMaxTerms = 20;
 
-  // --- The screen scales to fit the window as a whole, keeping its shape.
+  // --- The screen fits the window as a whole, keeping its shape, with the
+  // panel of links beside it where the window is wide enough and below it
+  // otherwise; a list of pages found always has room beside or below. The
+  // browser's zoom since the first page of the visit (the pixel ratio's
+  // growth) makes the screen larger or smaller than the window, as zoom
+  // does; pinching zooms the page as it is. While the search field is open
+  // the screen fits the rows a phone's keyboard leaves in view.
+  const kSideWidth = 192;   // the panel beside the screen, at least
+  const kHitsHeight = 160;  // the list of pages found below it, at least
+  function firstRatio() {
+    try {
+      const kept = Number(sessionStorage.getItem('larder-ratio'));
+      if (kept > 0) return kept;
+      sessionStorage.setItem('larder-ratio', String(devicePixelRatio));
+    } catch (e) { /* no storage: zoom counts from this page */ }
+    return devicePixelRatio;
+  }
+  const ratio0 = firstRatio();
+  let afterFit = () => {};
   function fit() {
+    screen.style.setProperty('--scale', '1');
     const w = screen.offsetWidth, h = screen.offsetHeight;
     if (!w || !h) return;
-    screen.style.setProperty('--scale', Math.min(innerWidth / w, innerHeight / h));
+    const vv = window.visualViewport;
+    const W = document.documentElement.clientWidth;
+    let H = innerHeight;
+    if (vv && Math.abs(vv.scale - 1) < 0.01) H = Math.min(H, vv.height);
+    const hits = document.getElementById('hits') !== null;
+    const fitIn = (width, height) => Math.max(0.05, Math.min(width / w, height / h));
+    let beside;
+    if (hits) beside = fitIn(W - kSideWidth, H) >= fitIn(W, H - kHitsHeight);
+    else beside = W - w * fitIn(W, H) >= kSideWidth;
+    const room = beside ? [W - (hits ? kSideWidth : 0), H] : [W, H - (hits ? kHitsHeight : 0)];
+    body.classList.toggle('beside', beside);
+    let scale = fitIn(room[0], room[1]);
+    screen.style.setProperty('--scale', String(scale * devicePixelRatio / ratio0));
+    // Glyph widths are rounded at some sizes: the screen is made smaller
+    // until it is inside its room.
+    for (let i = 0; i < 4 && devicePixelRatio <= ratio0 && screen.offsetWidth > room[0]; ++i) {
+      scale *= room[0] / (screen.offsetWidth + 0.5);
+      screen.style.setProperty('--scale', String(scale * devicePixelRatio / ratio0));
+    }
+    afterFit();
   }
   addEventListener('resize', fit);
+  if (window.visualViewport) visualViewport.addEventListener('resize', fit);
   fit();
 
   // --- The search remembered, from the fragment.
@@ -28,7 +69,7 @@
     const p = new URLSearchParams(location.hash.slice(1));
     return {
       q: p.get('q'), t: p.get('t') || '', h: Number(p.get('h')) || 0,
-      j: p.get('j') === '1', from: p.get('from') || '',
+      j: p.get('j') === '1', from: p.get('from') || '', line: Number(p.get('line')) || 0,
     };
   }
   const state = readState();
@@ -176,8 +217,10 @@
     }
     return hits;
   }
+  // The file and the name of the page at a record, from book-text.js.
   function pageFile(record) {
-    return 'page-' + String(record).padStart(5, '0') + '.html';
+    const entry = (window.larderPages || {})[record];
+    return entry ? entry[1] : '';
   }
   function withBookText(then) {
     if (window.larderBookText !== undefined) { then(); return; }
@@ -191,7 +234,7 @@
   function showFound() {
     withBookText(() => {
       const hits = findHits(state.q, state.t);
-      const names = window.larderPageNames || {};
+      const pages = window.larderPages || {};
       const list = document.createElement('details');
       list.id = 'hits';
       list.open = true;
@@ -205,12 +248,19 @@
         if (String(record) === body.dataset.record) item.className = 'here';
         const a = document.createElement('a');
         a.href = pageFile(record) + fragment({ h: String(record), j: '1' });
-        a.textContent = names[record] !== undefined ? names[record] : '(header cannot be split)';
+        a.textContent = pages[record] !== undefined ? pages[record][0] : '(header cannot be split)';
         item.appendChild(a);
         entries.appendChild(item);
       }
       list.appendChild(entries);
-      body.appendChild(list);
+      const next = document.createElement('button');
+      next.type = 'button';
+      next.dataset.action = 'find';
+      next.textContent = 'Find the next page (+)';
+      list.appendChild(next);
+      const side = document.getElementById('side');
+      if (side) side.prepend(list); else body.appendChild(list);
+      fit();
     });
   }
 
@@ -247,6 +297,25 @@
       return true;
     };
     dialogTap = (row) => { if (row === 18) askText('I'); else if (row === 19) askText('IT'); };
+    ask([['Recipes only (R)', () => askText('I')], ['Entire book (E)', () => askText('IT')]]);
+  }
+  // The question's answers as buttons in the panel, while it is asked.
+  let asked = null;
+  function ask(answers) {
+    if (asked) asked.remove();
+    asked = null;
+    const side = document.getElementById('side');
+    if (!side || !answers.length) return;
+    asked = document.createElement('p');
+    asked.className = 'ask';
+    for (const [label, then] of answers) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', (e) => { e.stopPropagation(); then(); });
+      asked.appendChild(b);
+    }
+    side.prepend(asked);
   }
   // The 40-character field. The characters come through a text input that
   // the page keeps out of sight, so that a phone's keyboard comes up too:
@@ -254,17 +323,26 @@
   // reader's field.
   function askText(types) {
     dialogTap = null;
+    ask([]);
     blank(18, 21, 21, 80, 0);
     put(18, 21, 'Search for: ', 0x03);
     put(18, 33, kShade.repeat(kFieldLength), 0x0B);
     const form = document.createElement('form');
     form.id = 'field';
+    form.setAttribute('role', 'search');
+    const label = document.createElement('label');
+    label.className = 'sr';
+    label.htmlFor = 'field-text';
+    label.textContent = 'Search for';
     const input = document.createElement('input');
-    Object.assign(input, { autocomplete: 'off', spellcheck: false, maxLength: kFieldLength });
+    Object.assign(input, { id: 'field-text', autocomplete: 'off', spellcheck: false, maxLength: kFieldLength });
     input.setAttribute('autocapitalize', 'characters');
-    form.appendChild(input);
+    form.append(label, input);
     body.appendChild(form);
-    input.focus();
+    input.focus({ preventScroll: true });
+    // The keyboard that comes up takes rows of the window: the screen is
+    // fitted again and kept in view.
+    afterFit = () => { if (document.activeElement === input) screen.scrollIntoView({ block: 'nearest' }); };
     let text = '';
     const draw = () => {
       const typed = Array.from(input.value).filter((c) => c >= ' ' && c <= '~')
@@ -276,6 +354,7 @@
     // The typed characters stay; the rest of the field is blanked.
     const finish = () => {
       dialog = null;
+      afterFit = () => {};
       form.remove();
       put(18, 33 + text.length, ' '.repeat(kFieldLength - text.length), 0x0B);
     };
@@ -296,7 +375,7 @@
         draw();
       } else {
         // Characters and Backspace edit the input itself.
-        if (document.activeElement !== input) input.focus();
+        if (document.activeElement !== input) input.focus({ preventScroll: true });
         return false;
       }
       return true;
@@ -391,22 +470,35 @@
   function docSetUp() {
     const win = document.getElementById('window');
     const rows = win.children;
-    const rowHeight = rows.length ? rows[0].offsetHeight : 20;
     const n = Number(body.dataset.lines);
-    const top = () => Math.round(win.scrollTop / rowHeight);
-    const show = (t) => {
-      t = Math.max(0, Math.min(t, n - kStep));
-      win.scrollTop = t * rowHeight;
-    };
+    // The rows' height follows the screen's size.
+    const rowHeight = () => (rows.length ? rows[0].getBoundingClientRect().height : 20) || 20;
+    const top = () => Math.round(win.scrollTop / rowHeight());
+    const scrollTo = (t) => { win.scrollTop = t * rowHeight(); };
+    const show = (t) => scrollTo(Math.max(0, Math.min(t, n - kStep)));
     // Only a page of the site is gone back to, whatever the address says.
-    const from = /^page-\d{5}\.html$/.test(state.from) ? state.from : body.dataset.back;
-    const back = () => { location.href = from + fragment({ from: null }); };
+    const from = /^[a-z0-9][a-z0-9-]*\.html$/.test(state.from) ? state.from : body.dataset.back;
+    const back = () => { location.href = from + fragment({ from: null, line: null }); };
+    // The first line in view is kept in the address, for a reload, Back and
+    // Forward, and a bookmark; the view stays on it when the screen is fitted
+    // again.
+    let kept = Math.max(0, state.line - 1);
+    scrollTo(kept);
+    let timer = 0;
+    win.addEventListener('scroll', () => {
+      kept = top();
+      clearTimeout(timer);
+      timer = setTimeout(() => {
+        history.replaceState(null, '', fragment({ from: state.from || null, line: String(kept + 1) }));
+      }, 150);
+    });
+    afterFit = () => scrollTo(kept);
     const actions = {
       pgup: () => { if (top() > 0) show(top() - kStep); },
       pgdn: () => show(top() + kStep),
       space: () => { if (top() < n - kStep) show(top() + kStep); },
-      up: () => { if (top() > 0) win.scrollTop = (top() - 1) * rowHeight; },
-      down: () => { if (top() + 19 < n) win.scrollTop = (top() + 1) * rowHeight; },
+      up: () => { if (top() > 0) scrollTo(top() - 1); },
+      down: () => { if (top() + 19 < n) scrollTo(top() + 1); },
       home: () => show(0),
       end: () => show(top() + 1),
       back, print: () => print(),
@@ -445,25 +537,38 @@
   } else if (body.classList.contains('opening')) {
     // Any key, a click or a minute goes on to the book's first page.
     const first = () => { location.href = body.dataset.first; };
-    handleKey = () => { first(); return true; };
+    // Tab still moves between the links.
+    handleKey = (k) => { if (k === 'Tab' || k === 'Shift') return false; first(); return true; };
     screen.addEventListener('click', first);
     setTimeout(first, 60000);
   }
 
+  // A key goes to the reader's commands, except Enter (and Space) on a link
+  // or a button that has the focus, which works it.
   addEventListener('keydown', (e) => {
     if (e.ctrlKey || e.altKey || e.metaKey) return;
+    const control = e.target instanceof Element && !dialog ? e.target.closest('a, button') : null;
+    if (control && (e.key === 'Enter' || (e.key === ' ' && !control.hasAttribute('href')))) {
+      if (control.hasAttribute('href') || control.tagName === 'BUTTON') return;  // the browser clicks it
+      e.preventDefault();
+      control.click();
+      return;
+    }
     if (handleKey(e.key)) e.preventDefault();
   });
-  screen.addEventListener('click', (e) => {
-    if (dialogTap) {
+  // A click on a link: the reader's action, or the link with the search
+  // remembered. A click with a modifier or another button is the
+  // browser's (a new tab or window, on the plain address).
+  document.addEventListener('click', (e) => {
+    if (e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+    if (dialogTap && screen.contains(e.target)) {
       const row = e.target.closest('.r');
       if (row) dialogTap(rowsOf().indexOf(row) + 1);
       return;
     }
-    const a = e.target.closest('a');
-    if (!a) return;
-    e.preventDefault();
-    if (a.dataset.action) act(a.dataset.action);
-    else go(a.getAttribute('href'), { j: null });
+    const a = e.target.closest('a, button');
+    if (!a || !(screen.contains(a) || a.closest('#side'))) return;
+    if (a.dataset.action) { e.preventDefault(); act(a.dataset.action); return; }
+    if (a.hasAttribute('href')) { e.preventDefault(); go(a.getAttribute('href'), { j: null }); }
   });
 })();
