@@ -16,7 +16,7 @@ TSAN_TESTS ?= TerminalTones|BookToolSearch
 TSAN_TARGETS ?= test_terminal_backend test_tools larder larder-book
 
 .PHONY: all help bootstrap bootstrap-test build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
-  bench format clean install package
+  bench format clean install uninstall package
 
 all: build
 
@@ -29,9 +29,11 @@ bootstrap: ## install the Debian packages building needs that are missing
 bootstrap-test: ## the same for the packages the tests need too, and npm ci
 	@scripts/bootstrap test
 
-# A user's build: warnings are not errors (LARDER_WERROR is off).
-build: bootstrap ## the programs, optimised, into build/bin
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_WERROR=OFF >/dev/null
+# A user's build: warnings are not errors (LARDER_WERROR is off); the
+# distribution's hardening flags are on.
+build: bootstrap ## the programs, optimised and hardened, into build/bin
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_WERROR=OFF \
+	  -DLARDER_DISTRIBUTION_FLAGS=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
 # Opens the sample cookbook in the reader (the build makes it from
@@ -50,7 +52,13 @@ PREFIX ?= /usr/local
 install: build ## install under PREFIX (default /usr/local), below DESTDIR
 	@cmake --install build --prefix "$(PREFIX)"
 
-# The Debian package, build/larder_VERSION_ARCH.deb.
+# Removes what the last make install put, and the folders it made; DESTDIR
+# as it was for make install.
+uninstall: ## remove what make install put (the same DESTDIR)
+	@scripts/uninstall build
+
+# The Debian package, build/larder_VERSION_ARCH.deb: built with the
+# distribution's hardening flags, its programs stripped.
 package: build ## the Debian package, build/larder_VERSION_ARCH.deb
 	@cd build && cpack -G DEB
 

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/posix_files.h"
 #include "base/utf8.h"
+#include "base/version.h"
 #include "bookfile/format.h"
 
 namespace larder {
@@ -95,9 +96,10 @@ std::string helpText() {
          "\n"
          "Options:\n"
          "  --print-to=FOLDER  save each printout as the next numbered text file\n"
-         "                     in FOLDER instead of sending it to lp\n"
-         "  --help             show this help\n"
-         "  --version          show the version\n"
+         "                     in FOLDER instead of sending it to lp (~/ is the\n"
+         "                     home folder; a missing FOLDER is made)\n"
+         "  -h, --help         show this help\n"
+         "  --version          show the version and the licence\n"
          "\n"
          "Environment: LARDER_PRINT_TO as --print-to; LPDEST or PRINTER the\n"
          "printer lp prints on; NO_COLOR for the monochrome look; TERM and LANG\n"
@@ -110,7 +112,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-  return "larder " LARDER_VERSION "\n";
+  return versionNotice("larder");
 }
 
 bool holdsBook(const std::filesystem::path& folder) {

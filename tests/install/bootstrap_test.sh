@@ -8,6 +8,7 @@
 # as without a network.
 set -euo pipefail
 source_dir=$1
+source "$(dirname "$0")/lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/larder-bootstrap.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -66,9 +67,7 @@ rm "$fake/id"
 # make build in a fresh copy of the sources, with the test set and npm out
 # of reach: the programs are built.
 tree=$work/tree
-mkdir -p "$tree"
-(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-  xargs -0 tar -cf - --no-recursion 2>/dev/null) | tar -xf - -C "$tree"
+copy_sources "$source_dir" "$tree"
 make -C "$tree" build JOBS=4 >"$work/make.log" 2>&1 || fail "make build failed: $(tail -20 "$work/make.log")"
 [ -x "$tree/build/bin/larder" ] && [ -x "$tree/build/bin/larder-book" ] || fail "make build made no programs"
 [ ! -s "$calls" ] || fail "make build called: $(cat "$calls")"

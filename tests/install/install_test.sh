@@ -14,9 +14,16 @@ fail() {
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
-version=$("$usr/bin/larder" --version) || fail "larder --version failed"
-[ "$version" = "larder 0.1.0" ] || fail "larder --version: $version"
-"$usr/bin/larder-book" --version >/dev/null || fail "larder-book --version failed"
+# --version in the GNU form: the name and version, the copyright, the licence.
+for program in larder larder-book; do
+  version=$("$usr/bin/$program" --version) || fail "$program --version failed"
+  expected="$program 0.1.0
+Copyright (C) 2026 the Larder developers.
+License: MIT (Expat) <https://opensource.org/license/mit>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law."
+  [ "$version" = "$expected" ] || fail "$program --version: $version"
+done
 "$usr/bin/larder-book" check "$usr/share/larder/sample" || fail "the installed sample book has problems"
 [ ! -e "$usr/share/larder/sample/BOOKMARK" ] || fail "a bookmark was installed with the sample book"
 
@@ -41,7 +48,8 @@ for command in build check dump pages search export; do
   grep -q "^       $command" <<<"$tool" || fail "larder-book(1) does not describe $command"
 done
 
-# The completion offers the commands, and folders after one.
+# The completions: larder-book's commands, and folders after one; larder's
+# options, and folders for a book and for --print-to.
 mkdir -p "$root/work/soups"
 (
   cd "$root/work"
@@ -56,8 +64,23 @@ mkdir -p "$root/work/soups"
   COMP_WORDS=(larder-book search soups --reci) COMP_CWORD=3
   _larder_book
   [ "${COMPREPLY[*]}" = --recipes ] || fail "completing an option: ${COMPREPLY[*]}"
+  touch notes.txt
+  source "$usr/share/bash-completion/completions/larder"
+  complete -p larder >/dev/null
+  COMP_WORDS=(larder --pr) COMP_CWORD=1
+  _larder
+  [ "${COMPREPLY[*]}" = --print-to= ] || fail "completing larder --pr: ${COMPREPLY[*]}"
+  COMP_WORDS=(larder "") COMP_CWORD=1
+  _larder
+  [ "${COMPREPLY[*]}" = soups ] || fail "completing larder's folder: ${COMPREPLY[*]}"
+  COMP_WORDS=(larder --print-to = s) COMP_CWORD=3
+  _larder
+  [ "${COMPREPLY[*]}" = soups ] || fail "completing --print-to's folder: ${COMPREPLY[*]}"
 )
 
-for doc in README.md book-format.md copyright changelog.gz examples/cookbook.book; do
+for doc in README book-format.md copyright changelog.gz examples/cookbook.book; do
   [ -f "$usr/share/doc/larder/$doc" ] || fail "no $doc in the documentation"
 done
+# The users' README, which says to copy the sample before reading it.
+grep -qF "cp -r /usr/share/larder/sample" "$usr/share/doc/larder/README" ||
+  fail "the installed README does not say to copy the sample"

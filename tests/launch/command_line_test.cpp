@@ -36,7 +36,7 @@ TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
       {{"-h"}, 0, help, ""},
       {{"--he"}, 0, help, ""},  // a long option may be shortened while unambiguous
       {{"books", "--help"}, 0, help, ""},
-      {{"--version"}, 0, "larder 0.1.0\n", ""},
+      {{"--version"}, 0, "larder 0.1.0\nCopyright (C) 2026 the Larder developers.\n", ""},
       {{"--bogus"}, 2, "", "larder: unknown option '--bogus' (see larder --help)\n"},
       {{"-x"}, 2, "", "larder: unknown option '-x' (see larder --help)\n"},
       {{"--\x1b[2J"}, 2, "", "larder: unknown option '--\\x1B[2J' (see larder --help)\n"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -24,11 +25,12 @@ TEST(BookToolCli, EveryCommandHasItsOwnHelp) {
   }
 }
 
-TEST(BookToolCli, VersionIsOneLine) {
+TEST(BookToolCli, VersionNamesTheProjectsVersionTheCopyrightAndTheLicence) {
   ToolRun run = runTool({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("larder-book ", 0), 0u);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  EXPECT_EQ(run.out, versionNotice("larder-book"));
+  EXPECT_EQ(run.out.rfind(std::string("larder-book ") + std::string(projectVersion()) + "\n", 0),
+            0u);
   // Both programs print the project's one version.
   ToolRun reader = runProgram("larder", {"--version"});
   EXPECT_EQ(reader.status, 0);

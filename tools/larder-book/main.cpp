@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "base/version.h"
 #include "commands.h"
 #include "markup.h"
 
@@ -17,7 +18,7 @@ void printHelp() {
   for (const auto& command : larder::booktool::commands())
     std::printf("  %-8s %s\n", command.name, command.summary);
   std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
-               "  --version  show the version\n\n"
+               "  --version  show the version and the licence\n\n"
                "Exit status: 0 done, 1 problems found (errors; warnings too with\n"
                "--strict), 2 a wrong command line.\n";
 }
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args[0] == "--version") {
-      std::cout << "larder-book " LARDER_VERSION "\n";
+      std::cout << larder::versionNotice("larder-book");
       return 0;
     }
     for (const auto& command : commands()) {
