@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,52 @@ std::string directColourType() {
   return type + "-direct";
 }
 
+// A terminal type this system knows, to suggest when TERM names none: the
+// first of the common ones that has a terminfo entry here.
+std::string knownTerminalType() {
+  TERMINAL* before = cur_term;
+  std::string found = "xterm-256color";
+  for (const char* type : {"xterm-256color", "xterm", "vt100"}) {
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) == OK) {
+      found = type;
+      del_curterm(cur_term);
+      break;
+    }
+  }
+  set_curterm(before);
+  return found;
+}
+
+// TERM as messages show it.
+std::string shownTerm() {
+  const char* term = std::getenv("TERM");
+  return shownText(term != nullptr ? term : "");
+}
+
+// Why TERM cannot be used, or empty: it is unset or empty, names no type
+// this system has an entry for, or a type that cannot move the cursor
+// (dumb), which cannot show a screen. Looked up before curses starts, which
+// does not free all it took when the type is unknown.
+std::string termProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set; set it to the terminal's type, such as TERM=" + knownTerminalType();
+  TERMINAL* before = cur_term;
+  int error = 0;
+  std::string problem;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    problem = "TERM=" + shownTerm() + ": no such terminal type here (no terminfo entry)";
+  } else {
+    if (capability("cup").empty())
+      problem = "TERM=" + shownTerm() + ": this terminal type cannot move the cursor";
+    del_curterm(cur_term);
+  }
+  set_curterm(before);
+  if (problem.empty()) return {};
+  return problem + "; try TERM=" + knownTerminalType();
+}
+
 }  // namespace
 
 bool onTerminal() {
@@ -94,6 +141,7 @@ bool onTerminal() {
 
 TerminalBackend::TerminalBackend() {
   assert(!gTerminalHeld && "one terminal back end at a time");
+  if (std::string why = termProblem(); !why.empty()) throw NoUsableTerminal(why);
   // Only the character type matters to the screen and the keys; loading
   // every category of the locale would cost start-up time for nothing.
   std::setlocale(LC_CTYPE, "");
@@ -141,7 +189,7 @@ TerminalBackend::TerminalBackend() {
     terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
     closeFrameFile();
-    throw std::runtime_error("this terminal type is not known (TERM)");
+    throw std::runtime_error("the terminal cannot be set up (TERM=" + shownTerm() + ")");
   }
   active_ = true;
   gTerminalHeld = true;

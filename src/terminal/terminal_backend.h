@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "base/unique_fd.h"
@@ -34,10 +35,18 @@ class TonePlayer;
 // True when standard input and output are both terminals.
 bool onTerminal();
 
+// The terminal cannot be used: TERM is unset, names no known type, or a
+// type that cannot place text (dumb). The text names the value and
+// suggests one that works.
+struct NoUsableTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
-  // when the terminal cannot be used (unknown terminal type).
+  // Takes over the terminal on stdin and stdout. Throws NoUsableTerminal
+  // when TERM does not name a type that can be used, and
+  // std::runtime_error when the terminal cannot be taken over.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
