@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
       throw;
     }
     terminal.restore();
+  } catch (const larder::LeftAtSizeNotice&) {
+    return 0;
   } catch (const larder::NoUsableTerminal& e) {
     say(e.what());
     return 2;
