@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     for (const auto& command : commands()) {
       if (args[0] == command.name) return command.run(Args(args.begin() + 1, args.end()));
     }
+    if (args[0].starts_with("-")) throw UsageError("unknown option \"" + args[0] + "\"");
     throw UsageError("unknown command \"" + args[0] + "\"");
   } catch (const UsageError& e) {
     std::cerr << "larder-book: " << escapeControls(e.what()) << " (see larder-book --help)\n";

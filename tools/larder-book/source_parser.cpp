@@ -70,14 +70,19 @@ class Parser {
       : lines_(splitLines(text)), file_(std::move(fileName)) {}
 
   BookSource run() {
+    // Every line's error is told, in line order, so that one run shows all
+    // that needs mending; a line in error is passed over.
+    std::string errors;
     for (const Line& line : lines_) {
       lineNumber_ = line.number;
       try {
         handle(line.text);
       } catch (const MarkupError& e) {
-        throw SourceError(file_ + ":" + std::to_string(line.number) + ": error: " + e.what());
+        if (!errors.empty()) errors += "\n";
+        errors += file_ + ":" + std::to_string(line.number) + ": error: " + e.what();
       }
     }
+    if (!errors.empty()) throw SourceError(errors);
     if (!seenBook_)
       throw SourceError(file_ +
                         ": error: the source has no \"book\" block; begin it with a line "
