@@ -43,7 +43,21 @@ for word in --print-to PgDn PgUp Esc Backspace Home End Enter F1 F2 F3 F4 F6 F8 
   "write protect tab" TERM NO_COLOR LANG LPDEST PRINTER LARDER_PRINT_TO "EXIT STATUS" EXAMPLES shelf; do
   grep -qF -- "$word" <<<"$reader" || fail "larder(1) does not mention $word"
 done
+# What larder(1) must answer: the answers' defaults, dropped type-ahead,
+# what a printout holds, the search field's keys, the characters' locale,
+# the size notice, and copying the sample first.
+for phrase in "any key but N leaves one" "any other key starts from the beginning" \
+  "are dropped" 'is printed as "*"' "sheets of 66 lines" "takes back the last one" LC_CTYPE \
+  "End or Ctrl-C leaves" "cp -r /usr/share/larder/sample" "printing failed"; do
+  grep -qF -- "$phrase" <<<"$(tr -s ' \n' ' ' <<<"$reader")" || fail "larder(1) does not say: $phrase"
+done
+format=$(MANWIDTH=80 man -l "$usr/share/man/man5/larder-book.5.gz" 2>/dev/null)
+for section in LIMITS "ERRORS AND WARNINGS"; do
+  grep -q "^$section" <<<"$format" || fail "larder-book(5) has no $section"
+done
 tool=$(MANWIDTH=80 man -l "$usr/share/man/man1/larder-book.1.gz" 2>/dev/null)
+grep -qF /usr/share/doc/larder/examples/cookbook.book <<<"$tool" ||
+  fail "larder-book(1) does not say where cookbook.book is installed"
 for command in build check dump pages search export; do
   grep -q "^       $command" <<<"$tool" || fail "larder-book(1) does not describe $command"
 done
