@@ -53,7 +53,7 @@ long highestPrintout(int folderFd) {
 }  // namespace
 
 std::string FilePrinter::fileName(long n) {
-  char name[32];
+  char name[48];  // "printout-" and any long, ".txt"
   std::snprintf(name, sizeof name, "printout-%04ld.txt", n);
   return name;
 }
