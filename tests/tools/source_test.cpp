@@ -146,6 +146,12 @@ TEST(BookSource, OneBuildTellsEveryMistakeInLineOrder) {
         "lightmagenta, yellow or white",
         ":10: error: field2 is exactly one character",
         ":12: error: the label \"one\" names an earlier page too"}},
+      // A block whose first line is wrong is passed over to its end: its
+      // lines add no error of their own, and the next block is read.
+      {kHead + "|x\n\ndocument ../X.DOC\n|line\nno-final-newline\n\npage two\ncolour red\n",
+       {":9: error: a document's name is a file name in the book's folder, without a drive, a "
+        "folder or \"..\", ending in \".DOC\"",
+        ":14: error: \"colour\" is not a field of a page"}},
       // The check's findings: a warning at line 8 before an error at line 9.
       {kHead + "|x\nmessage " + std::string(82, 'm') + "\ntarget SOUP.DOC\n",
        {":8: warning: page one: the message is 82 characters long; at most 81 fit the message "
