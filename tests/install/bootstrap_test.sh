@@ -23,7 +23,7 @@ calls=$work/calls
 # The packages this machine is taken to lack: every one of the test set
 # and, when MISSING_TOO names them, some of the build set.
 test_set="libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term clang-format strace python3
-  man-db lintian locales chromium clang-14 libfuzzer-14-dev nodejs npm"
+  man-db lintian locales chromium clang-14 libfuzzer-14-dev clang-tidy-14 nodejs npm"
 real_query=$(command -v dpkg-query)
 cat >"$fake/dpkg-query" <<FAKE
 #!/usr/bin/env bash
