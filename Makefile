@@ -1,6 +1,8 @@
 # Larder: a front for CMake + Ninja. Every target first installs what is
-# missing (scripts/bootstrap). `make help` lists the targets: each is named
-# there by the "## " after its prerequisites.
+# missing (scripts/bootstrap): build, run, install and package only what
+# building and packaging need, the test targets what the tests need too.
+# `make help` lists the targets: each is named there by the "## " after its
+# prerequisites.
 JOBS ?= $(shell nproc)
 
 # make fuzz: each fuzz target for FUZZ_SECONDS, FUZZ_PARALLEL at a time.
@@ -13,20 +15,25 @@ FUZZ_PARALLEL ?= 1
 TSAN_TESTS ?= TerminalTones|BookToolSearch
 TSAN_TARGETS ?= test_terminal_backend test_tools larder larder-book
 
-.PHONY: all help bootstrap build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
-  bench format clean install package
+.PHONY: all help bootstrap bootstrap-test build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
+  bench format clean install uninstall package
 
 all: build
 
 help: ## this list
 	@sed -n 's/^\([a-z-]*\):.*## \(.*\)/\1\t\2/p' $(MAKEFILE_LIST) | expand -t 14
 
-bootstrap: ## install the Debian packages that are missing
-	@scripts/bootstrap
+bootstrap: ## install the Debian packages building needs that are missing
+	@scripts/bootstrap build
 
-# A user's build: warnings are not errors (LARDER_WERROR is off).
-build: bootstrap ## the programs, optimised, into build/bin
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_WERROR=OFF >/dev/null
+bootstrap-test: ## the same for the packages the tests need too, and npm ci
+	@scripts/bootstrap test
+
+# A user's build: warnings are not errors (LARDER_WERROR is off); the
+# distribution's hardening flags are on.
+build: bootstrap ## the programs, optimised and hardened, into build/bin
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_WERROR=OFF \
+	  -DLARDER_DISTRIBUTION_FLAGS=ON >/dev/null
 	@cmake --build build -j $(JOBS)
 
 # Opens the sample cookbook in the reader (the build makes it from
@@ -45,23 +52,29 @@ PREFIX ?= /usr/local
 install: build ## install under PREFIX (default /usr/local), below DESTDIR
 	@cmake --install build --prefix "$(PREFIX)"
 
-# The Debian package, build/larder_VERSION_ARCH.deb.
+# Removes what the last make install put, and the folders it made; DESTDIR
+# as it was for make install.
+uninstall: ## remove what make install put (the same DESTDIR)
+	@scripts/uninstall build
+
+# The Debian package, build/larder_VERSION_ARCH.deb: built with the
+# distribution's hardening flags, its programs stripped.
 package: build ## the Debian package, build/larder_VERSION_ARCH.deb
 	@cd build && cpack -G DEB
 
-build-test: bootstrap ## the test build: ASan and UBSan, warnings as errors
+build-test: bootstrap-test ## the test build: ASan and UBSan, warnings as errors
 	@cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_SANITIZE=ON \
 	  -DLARDER_WERROR=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 
 # The fuzz targets (fuzz/), built by clang in a folder of their own.
-build-fuzz: bootstrap ## the fuzz targets (clang, libFuzzer) into build-fuzz
+build-fuzz: bootstrap-test ## the fuzz targets (clang, libFuzzer) into build-fuzz
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DLARDER_TESTS=OFF -DLARDER_FUZZ=ON -DLARDER_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
 # The threads' tests (TSAN_TESTS) under ThreadSanitizer, in build-tsan.
-build-tsan: bootstrap ## the threads' tests under ThreadSanitizer, into build-tsan
+build-tsan: bootstrap-test ## the threads' tests under ThreadSanitizer, into build-tsan
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLARDER_TSAN=ON \
 	  -DLARDER_WERROR=ON >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
@@ -75,7 +88,7 @@ tsan: build-tsan ## the tests of the code that runs threads, under ThreadSanitiz
 check: build-test ## the quick loop: build the test build, run the unit and scenario tests
 	@cd build-test && ctest --output-on-failure -j $(JOBS) -R '\.'
 
-lint: bootstrap ## clang-tidy over the tree, with the checks of .clang-tidy
+lint: bootstrap-test ## clang-tidy over the tree, with the checks of .clang-tidy
 	@scripts/lint build-lint $(JOBS)
 
 # Everything CI runs: every test of the test build, the tests in a real
@@ -90,7 +103,7 @@ test: build-test build-fuzz build-tsan ## all of it, as CI runs it
 fuzz: build-fuzz ## each fuzz target for FUZZ_SECONDS (default 60)
 	@fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-bench: bootstrap ## the benchmarks and the figures
+bench: bootstrap-test ## the benchmarks and the figures
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLARDER_TESTS=OFF -DLARDER_BENCHMARKS=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@bench/run build-bench

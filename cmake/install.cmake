@@ -5,6 +5,33 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The folders an installation puts files in. Those that do not exist yet
+# (below DESTDIR) are noted in install_folders.txt beside the install
+# manifest before anything is installed, without DESTDIR as the manifest
+# lists its files, so that scripts/uninstall removes them again and nothing
+# else: what it removes is exactly what was put.
+set(LARDER_INSTALL_FOLDERS
+    ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_MANDIR}/man5
+    ${CMAKE_INSTALL_DATADIR}/bash-completion/completions ${CMAKE_INSTALL_DOCDIR}/examples
+    ${CMAKE_INSTALL_DATADIR}/larder/sample)
+install(CODE "
+  set(record \"${CMAKE_BINARY_DIR}/install_folders.txt\")
+  set(made)
+  if(EXISTS \"\${record}\")
+    file(STRINGS \"\${record}\" made)
+  endif()
+  foreach(folder ${LARDER_INSTALL_FOLDERS})
+    set(path \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    while(NOT EXISTS \"\$ENV{DESTDIR}\${path}\")
+      list(APPEND made \"\${path}\")
+      get_filename_component(path \"\${path}\" DIRECTORY)
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES made)
+  list(JOIN made \"\\n\" text)
+  file(WRITE \"\${record}\" \"\${text}\\n\")
+")
+
 install(TARGETS larder larder-book RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Man pages: docs/man/NAME.SECTION.scd, compressed as Debian keeps them.
@@ -33,9 +60,12 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/tools/larder-book/larder-book.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME larder-book)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/larder.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME larder)
 
-# The documentation, with the package's copyright and changelog.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/book-format.md
+# The documentation, with the package's copyright and changelog. The README
+# is the users' one (packaging/README); the developers' stays in the sources.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/README ${CMAKE_SOURCE_DIR}/docs/book-format.md
               ${CMAKE_SOURCE_DIR}/docs/architecture.md ${CMAKE_SOURCE_DIR}/docs/terminal.md
               ${CMAKE_SOURCE_DIR}/packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -63,7 +93,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME larder)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped as Debian strips them (dh_strip): the symbols
+# and the sections no program needs (.comment, .note) go.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/strip_package.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "reader for electronic cookbooks from diskette")
 # The synopsis is the summary above; CPack indents these lines under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -17,6 +17,7 @@ constexpr double kTicksPerSecond = 18.2;
 
 struct Console::OpenFile {
   enum class Mode { kRecords, kLinesIn, kLinesOut } mode;
+  std::string name;
   std::unique_ptr<InputFile> input;
   std::unique_ptr<OutputFile> output;
   // Line input: the whole (small) file is read at open; position is the
@@ -183,8 +184,10 @@ Console::OpenFile& Console::file(int fileNumber) {
 
 void Console::openRecords(int fileNumber, std::string_view name) {
   if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
+  lastPlace_ = {std::string(name), 0};
   auto f = std::make_unique<OpenFile>();
   f->mode = OpenFile::Mode::kRecords;
+  f->name = name;
   f->input = fileSystem_.openInput(name);
   files_[fileNumber] = std::move(f);
 }
@@ -192,6 +195,7 @@ void Console::openRecords(int fileNumber, std::string_view name) {
 Record Console::readRecord(int fileNumber, long record) {
   OpenFile& f = file(fileNumber);
   if (f.mode != OpenFile::Mode::kRecords) throw BasicError(kBadFileMode);
+  lastPlace_ = {f.name, record};
   return readRecordFrom(*f.input, record);
 }
 
@@ -211,8 +215,10 @@ std::int64_t Console::fileLength(int fileNumber) {
 
 void Console::openLinesIn(int fileNumber, std::string_view name) {
   if (files_.contains(fileNumber)) throw BasicError(kFileAlreadyOpen);
+  lastPlace_ = {std::string(name), 0};
   auto f = std::make_unique<OpenFile>();
   f->mode = OpenFile::Mode::kLinesIn;
+  f->name = name;
   f->input = fileSystem_.openInput(name);
   // A line file is read whole at open: the reader reads only small ones so
   // (the bookmark). Documents are not: the viewer reads them as they are

@@ -122,6 +122,15 @@ class Console {
   bool fileExists(std::string_view name);
   bool isOpen(int fileNumber) const { return files_.contains(fileNumber); }
 
+  // Where the reader last was in its files: the file last opened or read
+  // (as the book names it) and the record last read from it (0: none yet),
+  // so that an error's report can say which file it came from.
+  struct FilePlace {
+    std::string name;
+    long record = 0;
+  };
+  const FilePlace& lastPlace() const { return lastPlace_; }
+
  private:
   struct OpenFile;
   OpenFile& file(int fileNumber);
@@ -140,6 +149,7 @@ class Console {
   int printerColumn_ = 0;
   bool printerJobOpen_ = false;
   std::map<int, std::unique_ptr<OpenFile>> files_;
+  FilePlace lastPlace_;
 };
 
 }  // namespace larder

@@ -9,7 +9,9 @@
 // nothing for too long, 25 (Device Fault) when it fails (27, out of paper,
 // where a printer can tell).
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace larder {
 
@@ -20,6 +22,21 @@ class Printer {
   virtual void write(std::string_view bytes) = 0;
   virtual void endJob() = 0;
   virtual void cancelJob() = 0;
+
+  // Why printouts failed, one line for each different reason in the order
+  // they came, for the reader to tell when it ends: the notice on the
+  // screen ("Please ready the printer") cannot say.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ protected:
+  void noteFailure(std::string why) {
+    for (const std::string& known : failures_)
+      if (known == why) return;
+    failures_.push_back(std::move(why));
+  }
+
+ private:
+  std::vector<std::string> failures_;
 };
 
 // No printer attached: every job fails as on a PC without one (68).

@@ -1,10 +1,17 @@
 #include "launch/command_line.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "base/dos_names.h"
 #include "base/error.h"
 #include "base/posix_files.h"
 #include "base/utf8.h"
+#include "base/version.h"
 #include "bookfile/format.h"
 
 namespace larder {
@@ -56,16 +63,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         version = true;
         break;
       case kPrintToOption:
-        if (*optarg == '\0') return usageError("option '--print-to' needs a folder");
+        if (*optarg == '\0') return usageError("option \"--print-to\" needs a folder");
         line.printTo = optarg;
         break;
       case ':':
-        return usageError("option '" + shownText(word) + "' needs a folder");
+        return usageError("option \"" + shownText(word) + "\" needs a folder");
       default:
         // A short option is named alone, not with what it was bundled with.
         if (!word.starts_with("--") && optopt > 0)
           word = std::string("-") + static_cast<char>(optopt);
-        return usageError("unknown option '" + shownText(word) + "'");
+        return usageError("unknown option \"" + shownText(word) + "\"");
     }
   }
   if (help) {
@@ -95,22 +102,24 @@ std::string helpText() {
          "\n"
          "Options:\n"
          "  --print-to=FOLDER  save each printout as the next numbered text file\n"
-         "                     in FOLDER instead of sending it to lp\n"
-         "  --help             show this help\n"
-         "  --version          show the version\n"
+         "                     in FOLDER instead of sending it to lp (~/ is the\n"
+         "                     home folder; a missing FOLDER is made)\n"
+         "  -h, --help         show this help\n"
+         "  --version          show the version and the licence\n"
          "\n"
          "Environment: LARDER_PRINT_TO as --print-to; LPDEST or PRINTER the\n"
          "printer lp prints on; NO_COLOR for the monochrome look; TERM and LANG\n"
          "the terminal and its characters.\n"
          "\n"
-         "Exit status: 0 done, 1 an error ended the reader, 2 a wrong command\n"
-         "line or no terminal.\n"
+         "Exit status: 0 done, 1 no book to read or an error ended the reader,\n"
+         "2 a wrong command line, a print folder that cannot be written, or no\n"
+         "terminal that can be used.\n"
          "\n"
          "The keys: see larder(1).\n";
 }
 
 std::string versionText() {
-  return "larder " LARDER_VERSION "\n";
+  return versionNotice("larder");
 }
 
 bool holdsBook(const std::filesystem::path& folder) {
@@ -121,13 +130,56 @@ bool holdsBook(const std::filesystem::path& folder) {
   }
 }
 
-std::string noBookNote(const std::filesystem::path& folder) {
+std::string shownPath(const std::filesystem::path& path) {
   std::error_code error;
-  std::filesystem::path shown = folder;
-  if (folder == ".") shown = std::filesystem::current_path(error);
-  if (error) shown = folder;
-  return "larder: no book in \"" + shownText(shown.string()) + "\" (it has no " +
-         std::string(kBookFileName) + "); see larder --help";
+  std::filesystem::path shown = path;
+  if (path == ".") shown = std::filesystem::current_path(error);
+  if (error) shown = path;
+  return shownText(shown.string());
+}
+
+std::string notABookText() {
+  return "not a book folder (a book is a folder holding " + std::string(kBookFileName) + ")";
+}
+
+std::string pathProblem(const std::filesystem::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return shownPath(path) + ": " + std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return shownPath(path) + ": " + notABookText();
+  if (access(path.c_str(), R_OK | X_OK) != 0) return shownPath(path) + ": " + std::strerror(errno);
+  // The book file as the reader finds it, in any case of its name.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+    std::string name = entry.path().filename().string();
+    if (!sameDosName(name, kBookFileName)) continue;
+    std::error_code statError;
+    if (std::filesystem::is_directory(entry.path(), statError))
+      return shownPath(entry.path()) + ": is a folder, not the book file";
+  }
+  return {};
+}
+
+std::string noBookNote(const std::filesystem::path& folder) {
+  return shownPath(folder) + ": no book here: it has no " + std::string(kBookFileName) +
+         ", nor do the folders in it (see larder --help)";
+}
+
+std::string preparePrintFolder(std::filesystem::path& folder, const char* home) {
+  std::string text = folder.string();
+  if (home != nullptr && *home != '\0') {
+    if (text == "~") folder = home;
+    if (text.starts_with("~/")) folder = std::filesystem::path(home) / text.substr(2);
+  }
+  std::error_code error;
+  if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+    return shownText(folder.string()) + ": the print folder is not a folder";
+  std::filesystem::create_directories(folder, error);
+  if (error)
+    return shownText(folder.string()) + ": the print folder cannot be made: " + error.message();
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    return shownText(folder.string()) +
+           ": the print folder cannot be written: " + std::strerror(errno);
+  return {};
 }
 
 }  // namespace larder

@@ -132,7 +132,7 @@ void quitReader(Reader& reader) {
   con.setColour(7, 0);
   con.clearScreen();
   con.closeAll();
-  throw ProgramEnd{0, ""};
+  throw ProgramEnd{};
 }
 
 }  // namespace larder

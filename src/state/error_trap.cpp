@@ -39,7 +39,13 @@ std::string showPrinterNotice(Console& con) {
 ProgramEnd fatalError(Console& con, const BasicError& error) {
   if (error.number == kDiskWriteProtect) showWriteProtectNotice(con);
   if (isPrinterError(error.number)) showPrinterNotice(con);
-  return endWithReport(con, errorText(error.number));
+  ProgramEnd end = endWithReport(con, errorText(error.number));
+  // A printer's failure names no file: the printer's own reason is told.
+  if (!isPrinterError(error.number)) {
+    end.file = con.lastPlace().name;
+    end.record = con.lastPlace().record;
+  }
+  return end;
 }
 
 ProgramEnd endWithReport(Console& con, const std::string& report) {
@@ -50,7 +56,10 @@ ProgramEnd endWithReport(Console& con, const std::string& report) {
   } catch (const BasicError&) {
     // The program ends with the report it already has.
   }
-  return ProgramEnd{1, report};
+  ProgramEnd end;
+  end.status = 1;
+  end.report = report;
+  return end;
 }
 
 }  // namespace larder

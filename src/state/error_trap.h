@@ -49,7 +49,9 @@ bool retryAtNotice(Console& con, Notice notice, Step step, Undo undo) {
 }
 
 // The ending for an error no operation recovers from: its notice (write
-// protect, printer) first, then the report text, files closed.
+// protect, printer) first, then the report text, files closed; the end
+// names the file (and record) the reader was last in, but for a printer's
+// error.
 ProgramEnd fatalError(Console& con, const BasicError& error);
 // The last word of a run that stops: the report on a new line, all files
 // closed. The result is thrown to end the program with status 1.

@@ -9,6 +9,10 @@ namespace larder {
 struct ProgramEnd {
   int status = 0;      // the process exit status
   std::string report;  // shown on the restored terminal; empty after a normal quit
+  // After an error report: the file the reader was in (as the book names
+  // it) and the record it last read there (0: none); empty otherwise.
+  std::string file;
+  long record = 0;
 };
 
 }  // namespace larder

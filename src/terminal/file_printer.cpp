@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "base/error.h"
 #include "base/unique_fd.h"
@@ -51,7 +53,7 @@ long highestPrintout(int folderFd) {
 }  // namespace
 
 std::string FilePrinter::fileName(long n) {
-  char name[32];
+  char name[48];  // "printout-" and any long, ".txt"
   std::snprintf(name, sizeof name, "printout-%04ld.txt", n);
   return name;
 }
@@ -65,7 +67,10 @@ void FilePrinter::beginJob() {
   // The folder is opened afresh for each printout, so one made or mended
   // while the reader runs is found.
   folderFd_.reset(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd_) throw BasicError(kDeviceUnavailable);
+  if (!folderFd_) {
+    noteFailure(folder_.string() + ": " + std::strerror(errno));
+    throw BasicError(kDeviceUnavailable);
+  }
   // The next number after the highest there; a name taken meanwhile (by
   // another reader printing into the same folder) moves on to the next.
   long n = highestPrintout(folderFd_.get()) + 1;
@@ -78,8 +83,12 @@ void FilePrinter::beginJob() {
       fileName_ = name;
       return;
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) {
+      noteFailure((folder_ / name).string() + ": " + std::strerror(errno));
+      throw BasicError(kDeviceFault);
+    }
   }
+  noteFailure(folder_.string() + ": no free printout number");
   throw BasicError(kDeviceFault);
 }
 
@@ -90,15 +99,22 @@ void FilePrinter::write(std::string_view bytes) {
   while (!left.empty()) {
     ssize_t n = ::write(fileFd_.get(), left.data(), left.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw BasicError(kDeviceFault);
+    if (n <= 0) {
+      noteFailure((folder_ / fileName_).string() + ": " +
+                  (n < 0 ? std::strerror(errno) : "nothing could be written"));
+      throw BasicError(kDeviceFault);
+    }
     left.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
 void FilePrinter::endJob() {
   if (!fileFd_) return;
-  fileName_.clear();
-  if (fileFd_.close() != 0 && errno != EINTR) throw BasicError(kDeviceFault);
+  std::string name = std::exchange(fileName_, {});
+  if (fileFd_.close() != 0 && errno != EINTR) {
+    noteFailure((folder_ / name).string() + ": " + std::strerror(errno));
+    throw BasicError(kDeviceFault);
+  }
 }
 
 void FilePrinter::cancelJob() {

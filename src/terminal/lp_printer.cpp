@@ -13,7 +13,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "base/cp437.h"
@@ -76,6 +78,13 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 // How long a cancelled lp has to end on SIGTERM before it is killed.
 constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// "30 s", "0.5 s": a wait as the failure's reason names it.
+std::string secondsText(std::chrono::milliseconds wait) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", static_cast<double>(wait.count()) / 1000.0);
+  return text;
+}
 
 // SIGPIPE is held back while the job is fed to lp: an lp that goes away
 // early is a failed job, not the end of the reader.
@@ -142,10 +151,18 @@ void LpPrinter::beginJob() {
   cancelJob();
   output_.clear();
   std::string program = findLp();
-  if (program.empty()) throw BasicError(kDeviceUnavailable);
+  if (program.empty()) {
+    noteFailure(
+        "lp: no such command on PATH (the package cups-client has it; --print-to "
+        "saves printouts as files instead)");
+    throw BasicError(kDeviceUnavailable);
+  }
   Pipe in, out;
   pid_t pid = startLp(program, in, out);
-  if (pid < 0) throw BasicError(kDeviceUnavailable);
+  if (pid < 0) {
+    noteFailure(program + ": cannot be started");
+    throw BasicError(kDeviceUnavailable);
+  }
   pid_ = pid;
   // (Called directly: the C library's header for it lacks C linkage.)
   exitFd_.reset(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
@@ -161,7 +178,8 @@ void LpPrinter::beginJob() {
   // The pipe holds no more than lp may be ahead of: the rest of a printout
   // waits for lp, so that it can still be stopped.
   fcntl(input_.get(), F_SETPIPE_SZ, kAheadBytes);
-  if (!exitFd_) fail(kDeviceUnavailable);
+  if (!exitFd_)
+    fail(kDeviceUnavailable, "lp: cannot be watched: " + std::string(std::strerror(errno)));
 }
 
 void LpPrinter::drainOutput() {
@@ -195,13 +213,14 @@ void LpPrinter::write(std::string_view bytes) {
     }
     if (w < 0 && errno == EINTR) continue;
     // EPIPE: lp has gone before the end of its job.
-    if (w < 0 && errno != EAGAIN) fail(kDeviceFault);
+    if (w < 0 && errno != EAGAIN) fail(kDeviceFault, "lp ended before the printout did");
     // The pipe is full: wait for lp to read on, taking what it says.
     std::array<pollfd, 2> fds{{{input_.get(), POLLOUT, 0}, {lpOutput_.get(), POLLIN, 0}}};
     nfds_t count = lpOutput_ ? 2 : 1;
     int ready = poll(fds.data(), count, millisecondsUntil(deadline));
-    if (ready < 0 && errno != EINTR) fail(kDeviceFault);
-    if (ready == 0 && std::chrono::steady_clock::now() >= deadline) fail(kDeviceTimeout);
+    if (ready < 0 && errno != EINTR) fail(kDeviceFault, "lp: " + std::string(std::strerror(errno)));
+    if (ready == 0 && std::chrono::steady_clock::now() >= deadline)
+      fail(kDeviceTimeout, "lp took nothing of the printout for " + secondsText(patience_));
     if (count == 2 && fds[1].revents != 0) drainOutput();
   }
 }
@@ -226,9 +245,17 @@ bool LpPrinter::waitForExit(std::chrono::steady_clock::time_point deadline) {
 void LpPrinter::endJob() {
   if (!input_) return;
   input_.reset();
-  if (!waitForExit(std::chrono::steady_clock::now() + patience_)) fail(kDeviceTimeout);
+  if (!waitForExit(std::chrono::steady_clock::now() + patience_))
+    fail(kDeviceTimeout, "lp had not finished " + secondsText(patience_) + " after the printout");
   closeJob();
-  if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) throw BasicError(kDeviceFault);
+  if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) {
+    std::string how = WIFEXITED(status_)
+                          ? "lp failed (exit status " + std::to_string(WEXITSTATUS(status_)) + ")"
+                          : "lp was killed";
+    std::string said = lpSaid();
+    noteFailure(said.empty() ? how : how + ": " + said);
+    throw BasicError(kDeviceFault);
+  }
 }
 
 void LpPrinter::stopLp() {
@@ -252,10 +279,24 @@ void LpPrinter::closeJob() {
   pid_ = -1;
 }
 
-void LpPrinter::fail(int error) {
+void LpPrinter::fail(int error, std::string why) {
   stopLp();
   closeJob();
+  std::string said = lpSaid();
+  noteFailure(said.empty() ? std::move(why) : std::move(why) + ": " + said);
   throw BasicError(error);
+}
+
+std::string LpPrinter::lpSaid() const {
+  std::string line;
+  for (char c : output_) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) continue;
+    if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 void LpPrinter::cancelJob() {

@@ -60,7 +60,10 @@ class LpPrinter : public Printer {
   void stopLp();
   // Closes the pipes and the process handle.
   void closeJob();
-  [[noreturn]] void fail(int error);
+  // Stops the job, notes why (with what lp said) and throws the error.
+  [[noreturn]] void fail(int error, std::string why);
+  // What lp printed, on one line, for a failure's reason.
+  std::string lpSaid() const;
 
   std::chrono::milliseconds patience_;
   pid_t pid_ = -1;

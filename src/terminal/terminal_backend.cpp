@@ -7,11 +7,13 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -86,7 +88,74 @@ std::string directColourType() {
   return type + "-direct";
 }
 
+// A terminal type this system knows, to suggest when TERM names none: the
+// first of the common ones that has a terminfo entry here.
+std::string knownTerminalType() {
+  TERMINAL* before = cur_term;
+  std::string found = "xterm-256color";
+  for (const char* type : {"xterm-256color", "xterm", "vt100"}) {
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) == OK) {
+      found = type;
+      del_curterm(cur_term);
+      break;
+    }
+  }
+  set_curterm(before);
+  return found;
+}
+
+// TERM as messages show it.
+std::string shownTerm() {
+  const char* term = std::getenv("TERM");
+  return shownText(term != nullptr ? term : "");
+}
+
+// Why TERM cannot be used, or empty: it is unset or empty, names no type
+// this system has an entry for, or a type that cannot move the cursor
+// (dumb), which cannot show a screen. Looked up before curses starts, which
+// does not free all it took when the type is unknown.
+std::string termProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set; set it to the terminal's type, such as TERM=" + knownTerminalType();
+  TERMINAL* before = cur_term;
+  int error = 0;
+  std::string problem;
+  if (setupterm(term, STDOUT_FILENO, &error) != OK) {
+    problem = "TERM=" + shownTerm() + ": no such terminal type here (no terminfo entry)";
+  } else {
+    if (capability("cup").empty())
+      problem = "TERM=" + shownTerm() + ": this terminal type cannot move the cursor";
+    del_curterm(cur_term);
+  }
+  set_curterm(before);
+  if (problem.empty()) return {};
+  return problem + "; try TERM=" + knownTerminalType();
+}
+
 }  // namespace
+
+wchar_t shownGlyph(std::uint8_t code) {
+  char32_t u = cp437ToUnicode(code);
+  auto glyph = static_cast<wchar_t>(u);
+  // The C library's conversion into the locale's character set (which
+  // curses uses to send the cell) tells whether the set has it; a glyph
+  // the locale cannot show in one column falls back to ASCII, so a row
+  // never shifts.
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (u == 0 || std::wcrtomb(bytes, glyph, &state) == static_cast<std::size_t>(-1) ||
+      wcwidth(glyph) != 1)
+    glyph = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(code)));
+  if (isControlChar(static_cast<char32_t>(glyph))) glyph = L' ';
+  return glyph;
+}
+
+std::string windowSizeRequest(int height, int width) {
+  return "\033[8;" + std::to_string(std::max(height, Screen::kRows)) + ";" +
+         std::to_string(std::max(width, Screen::kColumns)) + "t";
+}
 
 bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
@@ -94,22 +163,14 @@ bool onTerminal() {
 
 TerminalBackend::TerminalBackend() {
   assert(!gTerminalHeld && "one terminal back end at a time");
+  if (std::string why = termProblem(); !why.empty()) throw NoUsableTerminal(why);
   // Only the character type matters to the screen and the keys; loading
   // every category of the locale would cost start-up time for nothing.
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);
-  for (int code = 0; code < 256; ++code) {
-    auto c = static_cast<std::uint8_t>(code);
-    char32_t u = cp437ToUnicode(c);
-    wchar_t glyph = static_cast<wchar_t>(u);
-    // A glyph the locale cannot show in one column falls back to ASCII, so
-    // a row never shifts.
-    if (!utf8_ || u == 0 || wcwidth(glyph) != 1)
-      glyph = static_cast<wchar_t>(static_cast<unsigned char>(cp437ToAscii(c)));
-    if (isControlChar(static_cast<char32_t>(glyph))) glyph = L' ';
-    glyphs_[static_cast<std::size_t>(code)] = glyph;
-  }
+  for (int code = 0; code < 256; ++code)
+    glyphs_[static_cast<std::size_t>(code)] = shownGlyph(static_cast<std::uint8_t>(code));
   pairs_.fill(-1);
 
   if (tcgetattr(STDIN_FILENO, &original_) != 0)
@@ -141,7 +202,7 @@ TerminalBackend::TerminalBackend() {
     terminal::forgetRestoreState();
     terminal::removeSignalHandlers();
     closeFrameFile();
-    throw std::runtime_error("this terminal type is not known (TERM)");
+    throw std::runtime_error("the terminal cannot be set up (TERM=" + shownTerm() + ")");
   }
   active_ = true;
   gTerminalHeld = true;
@@ -192,6 +253,13 @@ void TerminalBackend::takeOver() {
   getmaxyx(stdscr, rows_, columns_);
   erase();
   checkSize();
+  // Once, at start: a terminal too small is asked to grow. One that grows
+  // sends SIGWINCH, and the screen comes as the size is there.
+  if (tooSmall_) {
+    std::string request = windowSizeRequest(rows_, columns_);
+    ssize_t ignored = write(STDOUT_FILENO, request.data(), request.size());
+    (void)ignored;
+  }
   tones_ = std::make_unique<TonePlayer>();
 }
 
@@ -398,9 +466,10 @@ void TerminalBackend::showSizeNotice() {
   cursorShown_ = 0;
   char now[64];
   std::snprintf(now, sizeof now, "(now %d x %d)", columns_, rows_);
-  const std::string notice[] = {"Please make this window", "at least 80 x 25.", now};
-  int top = std::max(0, rows_ / 2 - 1);
-  for (int i = 0; i < 3 && top + i < rows_; ++i) {
+  const std::string notice[] = {"Please make this window", "at least 80 x 25.", now, "",
+                                "End or Ctrl-C leaves."};
+  int top = std::max(0, rows_ / 2 - 2);
+  for (int i = 0; i < 5 && top + i < rows_; ++i) {
     const std::string& text = notice[i];
     int width = std::min(static_cast<int>(text.size()), columns_);
     int left = std::max(0, (columns_ - width) / 2);
@@ -502,6 +571,7 @@ std::optional<Key> TerminalBackend::readKey(std::optional<TimePoint> deadline) {
     handleEvents();
     if (auto key = decoder_.next(now())) {
       if (!tooSmall_) return key;
+      if (*key == extendedKey(scan::kEnd)) throw LeftAtSizeNotice();
       continue;
     }
     std::optional<TimePoint> until = deadline;

@@ -1,13 +1,18 @@
 #pragma once
 // The back end for a modern terminal: ncursesw shows the screen model, keys
 // are read as raw bytes from the terminal and decoded, ALSA sounds tones.
-// (Printing is the printers' beside it: lp_printer.h, file_printer.h.) Book bytes only ever reach
-// the terminal as glyphs (their Unicode equivalents, or ASCII stand-ins when the locale is not
-// UTF-8), never as control sequences.
+// (Printing is the printers' beside it: lp_printer.h, file_printer.h.) Book
+// bytes only ever reach the terminal as glyphs (their Unicode equivalents
+// where the locale's character set has them, ASCII stand-ins for the rest),
+// never as control sequences.
 //
 // The 80 x 25 screen sits in the middle of a larger terminal, the margin in
-// the terminal's own colours; a smaller
-// one shows a notice asking for at least 80 x 25 until it is made larger.
+// the terminal's own colours. A smaller one is asked once, at start, to
+// grow to at least 80 x 25 (the window-size request CSI 8 ; rows ; columns
+// t, which xterm and many others honour) and shows a notice asking for that
+// size, and saying that End or Ctrl-C leaves, until it is made larger: the
+// reader goes on as soon as the size is there. Keys other than End are not
+// taken at the notice.
 // While the back end is up, stderr points at /dev/null so that nothing but
 // the screen reaches the terminal. The terminal is the process's: one back
 // end holds it at a time (asserted), from its start to restore().
@@ -15,9 +20,11 @@
 #include <termios.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "base/unique_fd.h"
@@ -34,10 +41,35 @@ class TonePlayer;
 // True when standard input and output are both terminals.
 bool onTerminal();
 
+// The terminal cannot be used: TERM is unset, names no known type, or a
+// type that cannot place text (dumb). The text names the value and
+// suggests one that works.
+struct NoUsableTerminal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by readKey when End is pressed at the notice of a window too
+// small: the reader ends there, as the notice says.
+struct LeftAtSizeNotice : std::exception {
+  const char* what() const noexcept override { return "left at the window size notice"; }
+};
+
+// The character a code page 437 byte is shown as in the current locale
+// (LC_CTYPE): itself where the locale's character set has it in one column
+// (every character in UTF-8; é, ½ and ° but no box drawing in Latin-1),
+// else its ASCII stand-in; a blank for what would be a control character.
+wchar_t shownGlyph(std::uint8_t code);
+
+// The window-size request for a terminal of height rows and width
+// columns: at least
+// 80 x 25, each side kept where it is larger already.
+std::string windowSizeRequest(int height, int width);
+
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on stdin and stdout. Throws std::runtime_error
-  // when the terminal cannot be used (unknown terminal type).
+  // Takes over the terminal on stdin and stdout. Throws NoUsableTerminal
+  // when TERM does not name a type that can be used, and
+  // std::runtime_error when the terminal cannot be taken over.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;

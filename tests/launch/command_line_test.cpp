@@ -36,20 +36,17 @@ TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
       {{"-h"}, 0, help, ""},
       {{"--he"}, 0, help, ""},  // a long option may be shortened while unambiguous
       {{"books", "--help"}, 0, help, ""},
-      {{"--version"}, 0, "larder 0.1.0\n", ""},
-      {{"--bogus"}, 2, "", "larder: unknown option '--bogus' (see larder --help)\n"},
-      {{"-x"}, 2, "", "larder: unknown option '-x' (see larder --help)\n"},
-      {{"--\x1b[2J"}, 2, "", "larder: unknown option '--\\x1B[2J' (see larder --help)\n"},
+      {{"--version"}, 0, "larder 0.1.0\nCopyright (C) 2026 the Larder developers.\n", ""},
+      {{"--bogus"}, 2, "", "larder: unknown option \"--bogus\" (see larder --help)\n"},
+      {{"-x"}, 2, "", "larder: unknown option \"-x\" (see larder --help)\n"},
+      {{"--\x1b[2J"}, 2, "", "larder: unknown option \"--\\x1B[2J\" (see larder --help)\n"},
       {{"one", "two"}, 2, "", "larder: one folder at most, not 2 (see larder --help)\n"},
-      {{"--print-to"}, 2, "", "larder: option '--print-to' needs a folder (see larder --help)\n"},
-      {{"--print-to="}, 2, "", "larder: option '--print-to' needs a folder (see larder --help)\n"},
-      {{"--help=x"}, 2, "", "larder: unknown option '--help=x' (see larder --help)\n"},
-      // Well formed, but the reader needs a terminal.
-      {{}, 2, "", "larder: needs a terminal on standard input and output\n"},
-      {{"--print-to", "out", "--", "-book"},
+      {{"--print-to"}, 2, "", "larder: option \"--print-to\" needs a folder (see larder --help)\n"},
+      {{"--print-to="},
        2,
        "",
-       "larder: needs a terminal on standard input and output\n"},
+       "larder: option \"--print-to\" needs a folder (see larder --help)\n"},
+      {{"--help=x"}, 2, "", "larder: unknown option \"--help=x\" (see larder --help)\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -65,10 +62,86 @@ TEST(CommandLine, ExitStatusAndOutputOfEachKindOfCall) {
   }
 }
 
+// Paths and print folders, told before the terminal is needed, each as
+// "larder: NAME: what is wrong"; a command line that is right reaches the
+// need for a terminal.
+TEST(CommandLine, WhatIsWrongWithThePathsIsToldBeforeTheTerminal) {
+  testing::TempDir dir;
+  const std::string top = dir.path().string();
+  for (const char* folder : {"book", "shelf/soups", "empty", "odd/Issue"})
+    std::filesystem::create_directories(dir.path() / folder);
+  dir.write("book/ISSUE", "x");
+  dir.write("notes.txt", "x");
+  dir.write("shelf/soups/ISSUE", "x");
+  const std::string terminal = "larder: needs a terminal on standard input and output\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{top + "/missing"}, 1, "larder: " + top + "/missing: No such file or directory\n"},
+      {{top + "/notes.txt"},
+       1,
+       "larder: " + top + "/notes.txt: not a book folder (a book is a folder holding ISSUE)\n"},
+      {{top + "/notes.txt/x"}, 1, "larder: " + top + "/notes.txt/x: Not a directory\n"},
+      {{top + "/empty"},
+       1,
+       "larder: " + top +
+           "/empty: no book here: it has no ISSUE, nor do the folders in it (see larder --help)\n"},
+      {{top + "/odd"}, 1, "larder: " + top + "/odd/Issue: is a folder, not the book file\n"},
+      // A name is shown with its control characters escaped.
+      {{top + "/e\x1b[2Jx"}, 1, "larder: " + top + "/e\\x1B[2Jx: No such file or directory\n"},
+      // The print folder: made when missing, a usage error when it cannot be.
+      {{"--print-to=" + top + "/notes.txt", top + "/book"},
+       2,
+       "larder: " + top + "/notes.txt: the print folder is not a folder (see larder --help)\n"},
+      {{"--print-to=" + top + "/notes.txt/out", top + "/book"},
+       2,
+       "larder: " + top +
+           "/notes.txt/out: the print folder cannot be made: Not a directory (see larder "
+           "--help)\n"},
+      // Right, but the reader needs a terminal.
+      {{top + "/book"}, 2, terminal},
+      {{top + "/shelf"}, 2, terminal},
+      {{"--print-to", top + "/made/below", "--", top + "/book"}, 2, terminal},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += " " + a;
+    ProgramRun run = runLarder(c.args);
+    EXPECT_EQ(run.status, c.status) << shown;
+    EXPECT_EQ(run.err, c.err) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "made/below"));
+}
+
+TEST(CommandLine, APrintFolderUnderTheHomeFolderIsMadeReady) {
+  testing::TempDir home;
+  struct Case {
+    std::string given;
+    const char* home;
+    std::filesystem::path ready;
+  };
+  const Case cases[] = {
+      {"~/prints", home.path().c_str(), home.path() / "prints"},
+      {"~", home.path().c_str(), home.path()},
+      {"~/a/b", home.path().c_str(), home.path() / "a/b"},
+      {home.path().string() + "/~x", nullptr, home.path() / "~x"},  // only at the start
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path folder = c.given;
+    EXPECT_EQ(preparePrintFolder(folder, c.home), "") << c.given;
+    EXPECT_EQ(folder, c.ready) << c.given;
+    EXPECT_TRUE(std::filesystem::is_directory(c.ready)) << c.given;
+  }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndTheEnvironment) {
   std::string help = helpText();
-  for (const char* word : {"--print-to=FOLDER", "--help", "--version", "LARDER_PRINT_TO", "LPDEST",
-                           "PRINTER", "NO_COLOR", "TERM", "LANG", "Exit status", "shelf"})
+  for (const char* word : {"--print-to=FOLDER", "-h, --help", "--version", "LARDER_PRINT_TO",
+                           "LPDEST", "PRINTER", "NO_COLOR", "TERM", "LANG", "Exit status", "shelf"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -101,7 +174,8 @@ TEST(NoBookNote, NamesTheFolderEscapedAndPointsAtTheHelp) {
   testing::TempDir dir;
   EXPECT_FALSE(holdsBook(dir.path()));
   EXPECT_EQ(noBookNote("my\nbooks"),
-            "larder: no book in \"my\\x0Abooks\" (it has no ISSUE); see larder --help");
+            "my\\x0Abooks: no book here: it has no ISSUE, nor do the folders in it (see larder "
+            "--help)");
   // The current folder is named by its full path.
   std::string note = noBookNote(".");
   EXPECT_NE(note.find(std::filesystem::current_path().string()), std::string::npos) << note;

@@ -116,6 +116,22 @@ TEST(Session, AnUnexpectedFailureInThePageLoopEndsWithItsReport) {
   ProgramEnd end = runReader(s.console);
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.report, "Bad record number");
+  // The end names the file it came from; record 0 is none.
+  EXPECT_EQ(end.file, "ISSUE");
+  EXPECT_EQ(end.record, 0);
+}
+
+// A record that cannot be read ends the run naming the book file and that
+// record.
+TEST(Session, AnErrorsEndNamesTheFileAndTheRecordTheReaderWasIn) {
+  Scenario s;
+  testing::writeBook(s, threePageBook());
+  s.backend.key(ordinaryKey('x'));
+  s.backend.faultyFiles().addFault({"ISSUE", FileOp::kRead, kDiskMediaError});
+  ProgramEnd end = runReader(s.console);
+  EXPECT_EQ(end.report, "Disk Media Error");
+  EXPECT_EQ(end.file, "ISSUE");
+  EXPECT_EQ(end.record, 1);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 # The reader started with a folder, in a real terminal: a shelf of books to
 # choose from and back to it after quitting one; a folder without a book,
-# reported with a line naming it; printouts kept as numbered files, by
-# --print-to and by LARDER_PRINT_TO, and a print folder that is not there
-# brings the printer notice.
+# told before the screen is taken; printouts kept as numbered files, by
+# --print-to (~/ the home folder, a missing folder made) and by
+# LARDER_PRINT_TO; a printout that fails brings the printer notice, and its
+# reason is told when the reader ends.
 source "$(dirname "$0")/session_lib.sh"
 
 
@@ -41,14 +42,13 @@ term_send End
 term_check_restored
 term_stop
 
-# --- A folder without a book: the report, then the line that names it.
+# --- A folder without a book: one line naming it, and the screen never
+# taken.
 mkdir -p "$TERM_DIR/empty"
 term_start "$LARDER_BIN/larder" empty
 [ "$(term_wait_exit)" = 1 ] || fail "no book did not end with status 1"
-term_wait_text "File not found"
-session_expect "the line after the report" \
-  "$(term_screen | grep -A1 -x "File not found" | tail -1)" \
-  "larder: no book in \"empty\" (it has no ISSUE); see larder --help"
+session_expect "the end of a folder without a book" "$(term_tmux capture-pane -p -J -t t | grep -v '^$')" \
+  "larder: empty: no book here: it has no ISSUE, nor do the folders in it (see larder --help)"
 term_check_restored
 term_stop
 
@@ -105,8 +105,37 @@ session_idle
 cmp -s "$TERM_DIR/want-page" "$TERM_DIR/out/printout-0003.txt" || fail "the third printout differs"
 term_stop
 
-# A print folder that is not there: the printer notice; Esc gives up.
-term_start "$LARDER_BIN/larder" --print-to missing book
+# ~/ in --print-to is the home folder (no shell expands it there), and a
+# missing folder is made at start.
+rm -f "$TERM_DIR/book/BOOKMARK"
+term_start env HOME="$TERM_DIR/home" "$LARDER_BIN/larder" --print-to=~/prints/new book
+term_wait_text "Press any key to continue."
+[ -d "$TERM_DIR/home/prints/new" ] || fail "--print-to=~/prints/new was not made in the home folder"
+term_stop
+
+# A print folder that goes away while the reader runs: the printer notice,
+# Esc gives up, and at the end the reason is told below the screen.
+term_start "$LARDER_BIN/larder" --print-to gone book
+term_wait_text "Press any key to continue."
+rmdir "$TERM_DIR/gone"
+session_ready
+session_key Space "PgDn-Next"
+term_send '*'
+term_wait_row 25 "             Please ready the printer.  Press any key to continue."
+session_ready
+term_send Escape
+term_wait_row 25 ""
+session_ready
+session_key End "Do you want to leave a BOOKMARK?"
+term_send n
+[ "$(term_wait_exit)" = 0 ] || fail "quitting after a failed printout did not end normally"
+session_expect "the reason after the end" "$(term_tmux capture-pane -p -J -t t | grep -v '^$')" \
+  "larder: printing failed: gone: No such file or directory"
+term_stop
+
+# No lp on PATH: the reason says so.
+mkdir -p "$TERM_DIR/no-lp"
+term_start env PATH="$TERM_DIR/no-lp" "$LARDER_BIN/larder" book
 term_wait_text "Press any key to continue."
 session_ready
 session_key Space "PgDn-Next"
@@ -115,4 +144,9 @@ term_wait_row 25 "             Please ready the printer.  Press any key to conti
 session_ready
 term_send Escape
 term_wait_row 25 ""
-[ ! -e "$TERM_DIR/missing" ] || fail "the missing print folder was made"
+session_ready
+session_key End "Do you want to leave a BOOKMARK?"
+term_send n
+[ "$(term_wait_exit)" = 0 ] || fail "quitting after a failed printout did not end normally"
+session_expect "the reason lp failed" "$(term_tmux capture-pane -p -J -t t | grep -v '^$')" \
+  "larder: printing failed: lp: no such command on PATH (the package cups-client has it; --print-to saves printouts as files instead)"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/version.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -16,19 +17,22 @@ TEST(BookToolCli, HelpNamesEveryCommandAndExitsZero) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST(BookToolCli, EveryCommandHasItsOwnHelp) {
-  for (const char* command : {"build", "check", "dump", "pages", "search"}) {
+TEST(BookToolCli, EveryCommandHasItsOwnHelpStatingTheExitStatus) {
+  for (const char* command : {"build", "check", "dump", "pages", "search", "export"}) {
     ToolRun run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("Usage: larder-book ") + command, 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nExit status: 0 "), std::string::npos) << command;
+    EXPECT_NE(run.out.find("2 a wrong command line.\n"), std::string::npos) << command;
   }
 }
 
-TEST(BookToolCli, VersionIsOneLine) {
+TEST(BookToolCli, VersionNamesTheProjectsVersionTheCopyrightAndTheLicence) {
   ToolRun run = runTool({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("larder-book ", 0), 0u);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  EXPECT_EQ(run.out, versionNotice("larder-book"));
+  EXPECT_EQ(run.out.rfind(std::string("larder-book ") + std::string(projectVersion()) + "\n", 0),
+            0u);
   // Both programs print the project's one version.
   ToolRun reader = runProgram("larder", {"--version"});
   EXPECT_EQ(reader.status, 0);
@@ -43,6 +47,7 @@ TEST(BookToolCli, AWrongCommandLineIsOneLineOnStderrAndStatusTwo) {
   const std::vector<Case> cases = {
       {{}, "no command"},
       {{"bake"}, "unknown command \"bake\""},
+      {{"--bogus"}, "unknown option \"--bogus\""},
       {{"build", "only-one"}, "build takes 2 arguments, not 1"},
       {{"check"}, "check takes 1 argument, not 0"},
       {{"pages", "a", "b"}, "pages takes 1 argument, not 2"},
@@ -57,6 +62,34 @@ TEST(BookToolCli, AWrongCommandLineIsOneLineOnStderrAndStatusTwo) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// check of a path that is no book says what it is instead, one line each.
+TEST(BookToolCli, CheckOfAPathThatIsNoBookSaysWhatItIs) {
+  TempDir work;
+  const std::string top = work.path().string();
+  std::filesystem::create_directories(work.path() / "shelf/soups");
+  work.write("shelf/soups/ISSUE", "x");
+  work.write("notes.txt", "x");
+  std::filesystem::create_directories(work.path() / "odd/issue");
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {top + "/missing", top + "/missing: error: No such file or directory\n"},
+      {top + "/notes.txt",
+       top + "/notes.txt: error: not a book folder (a book is a folder holding ISSUE)\n"},
+      {top + "/shelf",
+       top + "/shelf: error: no book here, but the folders in it hold books: check each of them, "
+             "or search them all with \"larder-book search -r\"\n"},
+      {top + "/odd", top + "/odd/issue: error: is a folder, not the book file\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = runTool({"check", c.path});
+    EXPECT_EQ(run.status, 1) << c.path;
+    EXPECT_EQ(run.err, c.says);
   }
 }
 

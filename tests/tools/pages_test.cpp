@@ -1,5 +1,5 @@
-// larder-book pages: one line per page with its number, type, name, links
-// and message.
+// larder-book pages: one line per page with its number, type, name, links,
+// what Enter opens and message.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,24 @@
 
 namespace larder::testing {
 namespace {
+
+TEST(BookPages, EachRecipePageShowsWhatEnterOpens) {
+  TempDir work;
+  work.write("book.src",
+             "book\ncontents soup\n\npage soup\ntype I\ntarget SOUP.DOC\n|soup\n\n"
+             "page find\ntype I\ntarget index\n|find\n\npage odd\ntype I\ntarget soup.txt\n|odd\n\n"
+             "document SOUP.DOC\n|hot\n");
+  ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
+                .status,
+            0);
+  ToolRun run = runTool({"pages", (work.path() / "book").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "    2  I  SOUP                         prev 0  next 0  menu 0  enter SOUP.DOC\n"
+            "    3  I  FIND                         prev 0  next 0  menu 0  enter search\n"
+            "    4  I  ODD                          prev 0  next 0  menu 0  enter nothing "
+            "(soup.txt)\n");
+}
 
 TEST(BookPages, OneLinePerPageWithItsLinksChoicesAndMessage) {
   TempDir work;

@@ -130,6 +130,46 @@ TEST(BookSource, ADocumentLongerThanTheFormatsLinesIsANoteAtItsLineThatNeverFail
   }
 }
 
+// One run tells every mistake: the source's own errors all at once, in
+// line order, and then the built book's errors and warnings in the order
+// of the lines that made them.
+TEST(BookSource, OneBuildTellsEveryMistakeInLineOrder) {
+  struct Case {
+    std::string source;
+    std::vector<std::string> says;  // each after the source file's name
+  };
+  const Case cases[] = {
+      {kHead + "colour red\n|{purple}x\n|fine\nfield2 ab\n\npage one\n",
+       {":7: error: \"colour\" is not a field of a page",
+        ":8: error: \"purple\" is not a colour; a colour is black, blue, green, cyan, red, "
+        "magenta, brown, grey, darkgrey, lightblue, lightgreen, lightcyan, lightred, "
+        "lightmagenta, yellow or white",
+        ":10: error: field2 is exactly one character",
+        ":12: error: the label \"one\" names an earlier page too"}},
+      // A block whose first line is wrong is passed over to its end: its
+      // lines add no error of their own, and the next block is read.
+      {kHead + "|x\n\ndocument ../X.DOC\n|line\nno-final-newline\n\npage two\ncolour red\n",
+       {":9: error: a document's name is a file name in the book's folder, without a drive, a "
+        "folder or \"..\", ending in \".DOC\"",
+        ":14: error: \"colour\" is not a field of a page"}},
+      // The check's findings: a warning at line 8 before an error at line 9.
+      {kHead + "|x\nmessage " + std::string(82, 'm') + "\ntarget SOUP.DOC\n",
+       {":8: warning: page one: the message is 82 characters long; at most 81 fit the message "
+        "line",
+        ":9: error: page one: the document \"SOUP.DOC\" is missing"}},
+  };
+  for (const auto& c : cases) {
+    TempDir work;
+    work.write("book.src", c.source);
+    std::string source = (work.path() / "book.src").string();
+    std::string says;
+    for (const auto& line : c.says) says += source + line + "\n";
+    ToolRun run = runTool({"build", source, (work.path() / "out").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, says);
+  }
+}
+
 TEST(BookSource, TheSampleBookBuildsWithoutAWord) {
   TempDir work;
   ToolRun run =

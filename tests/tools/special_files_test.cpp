@@ -1,5 +1,6 @@
 // The book tool opens only regular files: a FIFO or a folder under a book
-// file's name is reported at once as a bad file name, never waited on.
+// file's name is reported at once as a bad file name, never waited on (check
+// names an ISSUE that is a folder as such).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,9 +18,13 @@ TEST(BookToolSpecialFiles, AFifoOrFolderIsABadFileNameAndNothingWaits) {
     const char* name;
     std::vector<std::string> command;  // run on the book's folder
     std::string says;
+    std::string asFolder = "";  // when a folder is told otherwise
   };
   const std::vector<Case> cases = {
-      {"ISSUE", {"check"}, "ISSUE: error: cannot be read: Bad file name"},
+      {"ISSUE",
+       {"check"},
+       "ISSUE: error: cannot be read: Bad file name",
+       "ISSUE: error: is a folder, not the book file"},
       {"ISSUE", {"dump"}, "ISSUE: cannot be read: Bad file name"},
       {"ISSUE", {"pages"}, "ISSUE: cannot be read: Bad file name"},
       {"LOGO.2", {"check"}, "Bad file name"},
@@ -47,7 +52,8 @@ TEST(BookToolSpecialFiles, AFifoOrFolderIsABadFileNameAndNothingWaits) {
       args.push_back(book.string());
       ToolRun run = runTool(args);
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      const std::string& says = !fifo && !c.asFolder.empty() ? c.asFolder : c.says;
+      EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     }
   }
 }

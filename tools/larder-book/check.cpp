@@ -1,10 +1,13 @@
 #include "check.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "base/cp437.h"
+#include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "base/text_lines.h"
 #include "book_reader.h"
 #include "bookfile/body_text.h"
@@ -41,6 +44,7 @@ class Checker {
 
   std::vector<Problem> run() {
     std::string issueFile = (dir_ / kBookFileName).string();
+    if (folderProblem()) return problems_;
     if (!folder_.files.exists(kBookFileName)) {
       error(issueFile, "", "the book file ISSUE is missing", {});
       return problems_;
@@ -299,6 +303,45 @@ class Checker {
   std::set<long> starts_;
   std::set<std::string> documents_;
   std::vector<Problem> problems_;
+
+  // What keeps the path from being read as a book at all, told in plain
+  // words: it is missing, it is no folder, it is a folder of books, its
+  // ISSUE is a folder. True when there was such a problem.
+  bool folderProblem() {
+    std::error_code ec;
+    auto status = std::filesystem::status(dir_, ec);
+    if (!std::filesystem::exists(status)) {
+      error(dir_.string(), "", ec ? ec.message() : "No such file or directory", {});
+      return true;
+    }
+    if (!std::filesystem::is_directory(status)) {
+      error(dir_.string(), "",
+            "not a book folder (a book is a folder holding " + std::string(kBookFileName) + ")",
+            {});
+      return true;
+    }
+    bool books = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+      std::error_code entryError;
+      bool folder = entry.is_directory(entryError);
+      if (sameDosName(entry.path().filename().string(), kBookFileName)) {
+        if (!folder) return false;
+        error(entry.path().string(), "", "is a folder, not the book file", {});
+        return true;
+      }
+      try {
+        if (folder && PosixFileSystem(entry.path()).exists(kBookFileName)) books = true;
+      } catch (const BasicError&) {
+        // A folder that cannot be read holds no book to point at.
+      }
+    }
+    if (!books) return false;
+    error(dir_.string(), "",
+          "no book here, but the folders in it hold books: check each of them, or search them "
+          "all with \"larder-book search -r\"",
+          {});
+    return true;
+  }
 };
 
 }  // namespace

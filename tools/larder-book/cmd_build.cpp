@@ -27,7 +27,13 @@ int runBuild(const Args& args) {
     book = parseBookSource(readWholeFile(source), source.string());
     built = layOutBook(book);
   } catch (const SourceError& e) {
-    std::cerr << escapeControls(e.what()) << "\n";
+    // One line for each error, each escaped on its own.
+    std::string_view all = e.what();
+    while (!all.empty()) {
+      std::size_t end = std::min(all.find('\n'), all.size());
+      std::cerr << escapeControls(std::string(all.substr(0, end))) << "\n";
+      all.remove_prefix(std::min(all.size(), end + 1));
+    }
     return 1;
   } catch (const LayoutError& e) {
     for (const auto& problem : e.problems)
@@ -59,8 +65,15 @@ int runBuild(const Args& args) {
 
   // The check reads the built book as the reader does; each problem is told
   // at the source line that made it.
+  // Errors and warnings in the order of their source lines; those no line
+  // answers for first.
+  std::vector<Problem> problems = checkBook(outDir);
+  std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+    return sourceLineOf(book, built.pageStarts, a.cause) <
+           sourceLineOf(book, built.pageStarts, b.cause);
+  });
   bool fails = false;
-  for (const auto& problem : checkBook(outDir)) {
+  for (const auto& problem : problems) {
     std::cerr << sourceProblemLine(source.string(), book, built.pageStarts, problem) << "\n";
     fails = fails || failsCheck(problem, strict);
   }

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "book_reader.h"
+#include "bookfile/format.h"
 #include "commands.h"
 #include "markup.h"
 
@@ -34,6 +35,22 @@ int runPages(const Args& args) {
       for (std::size_t i = 0; i < facts.choices->choiceKeys.size(); ++i)
         links += " " + shownBookText(facts.choices->choiceKeys.substr(i, 1)) + "=" +
                  std::to_string(facts.choices->choicePages[i]);
+    }
+    // What Enter opens on a recipe page: a document, the search, or nothing.
+    if (facts.header && facts.header->pageType == kRecipePageType &&
+        !facts.header->pageTarget.empty()) {
+      const std::string& target = facts.header->pageTarget;
+      switch (targetKindOf(target)) {
+        case TargetKind::kDocument:
+          links += "  enter " + shownBookText(target);
+          break;
+        case TargetKind::kSearch:
+          links += "  enter search";
+          break;
+        case TargetKind::kNothing:
+          links += "  enter nothing (" + shownBookText(target) + ")";
+          break;
+      }
     }
     // Book texts as the PC shows them, so that no byte acts on the terminal.
     std::string name = facts.header ? shownBookText(facts.name()) : "(header cannot be split)";

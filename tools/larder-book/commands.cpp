@@ -39,7 +39,10 @@ const std::vector<Command>& commands() {
        "Writes the source form of the book in DIR (to FILE, or else to standard\n"
        "output): its pages, its title page, the documents its pages name and\n"
        "the other .DOC files of the folder.\n"
-       "Building the source gives back the book.\n",
+       "Building the source gives back the book.\n\n"
+       "  -o, --output FILE  write the source to FILE\n\n"
+       "Exit status: 0 written, 1 the book could not be read or FILE written,\n"
+       "2 a wrong command line.\n",
        runDump},
       {"export", "write a book as a web site or as text",
        "Usage: larder-book export --html DIR OUT\n"
@@ -55,13 +58,17 @@ const std::vector<Command>& commands() {
        "With --text, writes the whole book to OUT.txt as UTF-8 text: the title\n"
        "page, each page under its name with its rows as the screen shows them and\n"
        "its message, then each document once under its name.\n"
-       "What cannot be drawn or read is reported, one line each, and gives exit\n"
-       "status 1; the rest is exported all the same.\n",
+       "What cannot be drawn or read is reported, one line each; the rest is\n"
+       "exported all the same.\n\n"
+       "Exit status: 0 exported, 1 something could not be drawn, read or\n"
+       "written, 2 a wrong command line.\n",
        runExport},
       {"pages", "list the pages of a book",
        "Usage: larder-book pages DIR\n"
        "One line per page: number, type, name, links (previous, next, menu,\n"
-       "and the choices of a menu page) and message.\n",
+       "the choices of a menu page, and the document Enter opens) and message.\n\n"
+       "Exit status: 0 listed, 1 the book could not be read or a page's header\n"
+       "or links could not be read, 2 a wrong command line.\n",
        runPages},
       {"search", "search books as the reader does",
        "Usage: larder-book search [-r] [--recipes] DIR... TEXT\n"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "base/version.h"
 #include "commands.h"
 #include "markup.h"
 
@@ -17,7 +18,7 @@ void printHelp() {
   for (const auto& command : larder::booktool::commands())
     std::printf("  %-8s %s\n", command.name, command.summary);
   std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
-               "  --version  show the version\n\n"
+               "  --version  show the version and the licence\n\n"
                "Exit status: 0 done, 1 problems found (errors; warnings too with\n"
                "--strict), 2 a wrong command line.\n";
 }
@@ -34,12 +35,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args[0] == "--version") {
-      std::cout << "larder-book " LARDER_VERSION "\n";
+      std::cout << larder::versionNotice("larder-book");
       return 0;
     }
     for (const auto& command : commands()) {
       if (args[0] == command.name) return command.run(Args(args.begin() + 1, args.end()));
     }
+    if (args[0].starts_with("-")) throw UsageError("unknown option \"" + args[0] + "\"");
     throw UsageError("unknown command \"" + args[0] + "\"");
   } catch (const UsageError& e) {
     std::cerr << "larder-book: " << escapeControls(e.what()) << " (see larder-book --help)\n";

@@ -70,14 +70,19 @@ class Parser {
       : lines_(splitLines(text)), file_(std::move(fileName)) {}
 
   BookSource run() {
+    // Every line's error is told, in line order, so that one run shows all
+    // that needs mending; a line in error is passed over.
+    std::string errors;
     for (const Line& line : lines_) {
       lineNumber_ = line.number;
       try {
         handle(line.text);
       } catch (const MarkupError& e) {
-        throw SourceError(file_ + ":" + std::to_string(line.number) + ": error: " + e.what());
+        if (!errors.empty()) errors += "\n";
+        errors += file_ + ":" + std::to_string(line.number) + ": error: " + e.what();
       }
     }
+    if (!errors.empty()) throw SourceError(errors);
     if (!seenBook_)
       throw SourceError(file_ +
                         ": error: the source has no \"book\" block; begin it with a line "
@@ -92,7 +97,9 @@ class Parser {
   }
 
  private:
-  enum class Block { kNone, kBook, kPage, kLogo, kDocument };
+  // kSkipped: a block whose first line was in error; its lines are passed
+  // over, as they belong to nothing that was read.
+  enum class Block { kNone, kBook, kPage, kLogo, kDocument, kSkipped };
 
   void handle(std::string_view text) {
     if (text.empty() || text[0] == '#') return;
@@ -116,6 +123,8 @@ class Parser {
           return;
         }
         throw MarkupError("a document holds lines that begin with \"|\"");
+      case Block::kSkipped:
+        return;
       case Block::kNone:
         break;
     }
@@ -124,7 +133,12 @@ class Parser {
   }
 
   void begin(Block block, std::string_view value) {
+    block_ = Block::kSkipped;
+    beginBlock(block, value);
     block_ = block;
+  }
+
+  void beginBlock(Block block, std::string_view value) {
     if (block == Block::kBook) {
       if (!value.empty()) throw MarkupError("\"book\" takes nothing after it");
       if (seenBook_) throw MarkupError("the source has a second \"book\" block");
@@ -168,6 +182,7 @@ class Parser {
   void bodyLine(std::string_view text) {
     char kind = text[0] == 'C' ? 'C' : 'T';
     std::string_view rest = text.substr(kind == 'C' ? 2 : 1);
+    if (block_ == Block::kSkipped) return;
     if (block_ == Block::kDocument) {
       if (kind != 'T') throw MarkupError("a document line begins with \"|\"");
       book_.documents.back().lines.push_back(encodePlainText(rest));

@@ -1,6 +1,7 @@
 #pragma once
-// Reads a book source file (UTF-8 text) into a BookSource. A fault is
-// reported as "FILE:LINE: what is wrong".
+// Reads a book source file (UTF-8 text) into a BookSource. Faults are
+// reported together, one line each in line order, as "FILE:LINE: error:
+// what is wrong"; a line in error is passed over and the rest still read.
 
 #include <stdexcept>
 #include <string>
