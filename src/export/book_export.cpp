@@ -14,6 +14,7 @@
 #include "export/book_screens.h"
 #include "export/screen_html.h"
 #include "export/site_assets.h"
+#include "page/menu_rows.h"
 #include "reader/page_loop.h"
 
 namespace larder {
@@ -117,25 +118,6 @@ void addHelpLinks(const Screen& screen, int row, const HelpPiece (&pieces)[N],
     links.push_back(
         {row, at, at + static_cast<int>(piece.label.size()) - 1, "", std::string(piece.action)});
   }
-}
-
-bool isWordByte(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The body row where a menu shows a choice's letter standing alone (no
-// letter or digit beside it), not taken by another choice; 0 when none.
-int choiceRow(const Screen& screen, char key, const std::set<int>& taken) {
-  for (int row = 1; row <= 23; ++row) {
-    if (taken.contains(row)) continue;
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      if (screen.cellChar(row, column) != static_cast<std::uint8_t>(key)) continue;
-      bool before = column > 1 && isWordByte(screen.cellChar(row, column - 1));
-      bool after = column < Screen::kColumns && isWordByte(screen.cellChar(row, column + 1));
-      if (!before && !after) return row;
-    }
-  }
-  return 0;
 }
 
 std::string hexColour(int pc) {

@@ -37,8 +37,10 @@ bool onTerminal();
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on stdin and stdout. Throws std::runtime_error
-  // when the terminal cannot be used (unknown terminal type).
-  TerminalBackend();
+  // when the terminal cannot be used (unknown terminal type). With mouse,
+  // the terminal is asked for mouse reports (SGR, press and release) while
+  // the back end holds it; every way out, and Ctrl-Z, turns them off.
+  explicit TerminalBackend(bool mouse = false);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -91,6 +93,7 @@ class TerminalBackend : public Backend {
   void readInput();
 
   bool active_ = false;  // this back end holds the terminal
+  bool mouse_ = false;   // the terminal is asked for mouse reports
   // The curses screen (SCREEN), from newterm to delscreen in restore.
   ::screen* curses_ = nullptr;
   bool utf8_ = true;
