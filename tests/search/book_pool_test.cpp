@@ -45,7 +45,9 @@ TEST(BookPool, HandsEachItemOnInOrderWhateverFinishesFirst) {
   EXPECT_LE(heard.back(), kCount);
 
   // No items: nothing runs, nothing is asked.
-  EXPECT_EQ(shareOut(0, 4, [](std::size_t) { FAIL(); }, [](std::size_t) { FAIL(); }), 0u);
+  EXPECT_EQ(shareOut(
+                0, 4, [](std::size_t) { FAIL(); }, [](std::size_t) { FAIL(); }),
+            0u);
 }
 
 TEST(BookPool, AStopLetsTheRunningWorkFinishAndStartsNoMore) {
@@ -58,8 +60,7 @@ TEST(BookPool, AStopLetsTheRunningWorkFinishAndStartsNoMore) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         finished[i] = 1;
       },
-      [&](std::size_t i) { EXPECT_EQ(finished[i], 1); },
-      [](std::size_t) { return false; });
+      [&](std::size_t i) { EXPECT_EQ(finished[i], 1); }, [](std::size_t) { return false; });
   // The two running items and the few each worker took before the stop
   // reached it: far fewer than the thousand (half a second of work).
   EXPECT_LT(started.load(), 100u);
