@@ -2,6 +2,8 @@
 // its hits are those of `larder-book search -r` over the same folder, Esc
 // stops it, no match says so; the hits screen, a hit's book opened at its
 // page with "+" on to the next, and back; the bookmarks shown on the rows.
+#include "searchdialog/shelf_search.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include "console/keys.h"
 #include "launch/shelf.h"
 #include "search/term_table.h"
-#include "searchdialog/shelf_search.h"
 #include "support/program_run.h"
 #include "support/scenario.h"
 #include "support/screen_picture.h"
@@ -196,13 +197,15 @@ TEST(ShelfSearch, ALetterOpensItsPagePlusFindsTheNextAndQuittingComesBack) {
   s.ask('r', "leek");
   s.backend.key(ordinaryKey('b')).key(ordinaryKey('+')).key(kEnd).key(ordinaryKey('n'));
   EXPECT_THROW(runShelf(s.console, findShelfBooks(s.dir.path())), ScriptEnded);
-  EXPECT_EQ(s.text(4), "  ║                          H I T S   F O R   LEEK                          ║");
+  EXPECT_EQ(s.text(4),
+            "  ║                          H I T S   F O R   LEEK                          ║");
   EXPECT_EQ(s.dir.read("soups/BOOKMARK"), "3 \r\n\x1a");
 
   s.ask('r', "leek");
   s.backend.key(ordinaryKey('a')).key(kEnd).key(ordinaryKey('n')).key(kEsc);
   EXPECT_THROW(runShelf(s.console, findShelfBooks(s.dir.path())), ScriptEnded);
-  EXPECT_EQ(s.text(4), "  ║                        C H O O S E   A   B O O K                         ║");
+  EXPECT_EQ(s.text(4),
+            "  ║                        C H O O S E   A   B O O K                         ║");
 
   // End on the hits goes back to the shelf too, and End there ends.
   s.ask('r', "leek");
@@ -218,14 +221,16 @@ TEST(ShelfSearch, EscStopsTheScanAndNoMatchSaysSo) {
   s.ask('e', "leek");
   s.backend.keyDuringWork(kEsc);
   EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
-  EXPECT_EQ(s.text(4), "  ║                        C H O O S E   A   B O O K                         ║");
+  EXPECT_EQ(s.text(4),
+            "  ║                        C H O O S E   A   B O O K                         ║");
 
   // Esc at either prompt of the dialog: the shelf again.
   s.backend.key(ordinaryKey(ascii::kEnter)).key(kEsc);
   s.backend.key(ordinaryKey('/')).key(ordinaryKey('r')).keys("leek").key(kEsc);
   s.backend.key(ordinaryKey('/'));
   EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
-  EXPECT_EQ(s.text(4), "  ║                     S E A R C H   T H E   S H E L F                      ║");
+  EXPECT_EQ(s.text(4),
+            "  ║                     S E A R C H   T H E   S H E L F                      ║");
   EXPECT_EQ(s.text(18), "                    Press R to search recipes only or");
 
   // No match: the notice with its beep for five seconds, then the shelf.
@@ -233,7 +238,8 @@ TEST(ShelfSearch, EscStopsTheScanAndNoMatchSaysSo) {
   writeShelf(t.dir.path());
   t.ask('e', "zucchini");
   EXPECT_THROW(runShelf(t.console, books), ScriptEnded);
-  EXPECT_EQ(t.text(4), "  ║                        C H O O S E   A   B O O K                         ║");
+  EXPECT_EQ(t.text(4),
+            "  ║                        C H O O S E   A   B O O K                         ║");
   ASSERT_FALSE(t.backend.tones().empty());
   EXPECT_EQ(t.backend.tones().back().hertz, 800);
   EXPECT_GE(t.backend.elapsedSeconds(), 5.0);
