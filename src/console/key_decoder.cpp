@@ -102,9 +102,7 @@ constexpr std::string_view kMouseReport = "\x1b[<";
 // The button code: the button in its low two bits, 4, 8 and 16 for Shift,
 // Alt and Ctrl, 32 for a move, 64 for the wheel (its button 0 up, 1 down),
 // 128 for the buttons past the wheel.
-constexpr int kButtonBits = 3;
 constexpr int kModifierBits = 4 | 8 | 16;
-constexpr int kMoveBit = 32;
 constexpr int kWheelBit = 64;
 
 std::optional<Key> lookUp(std::string_view bytes) {
@@ -225,7 +223,6 @@ KeyDecoder::Match KeyDecoder::decodeMouse(std::string_view report, Key& key) con
     event.action = MouseAction::kWheelDown;
   } else {
     // A release, a move, another button, the wheel turned sideways.
-    static_assert((kMoveBit & kButtonBits) == 0);
     return Match::kDropped;
   }
   event.column = values[1] - left_;
