@@ -9,11 +9,11 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 
-# The tests whose code runs threads (the tone player's, the book tool's
-# search over many books), run again under ThreadSanitizer, and the
-# programs they need built there.
-TSAN_TESTS ?= TerminalTones|BookToolSearch
-TSAN_TARGETS ?= test_terminal_backend test_tools larder larder-book
+# The tests whose code runs threads (the tone player's, the search of many
+# books in the book tool and on the shelf), run again under ThreadSanitizer,
+# and the programs they need built there.
+TSAN_TESTS ?= TerminalTones|BookToolSearch|BookPool|ShelfSearch
+TSAN_TARGETS ?= test_terminal_backend test_tools test_search test_launch larder larder-book
 
 .PHONY: all help bootstrap bootstrap-test build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
   bench format clean install uninstall package

@@ -1,6 +1,7 @@
 // The key decoder fed arbitrary bytes at made-up times: every key it gives
-// is a PC key (one character, or a zero and a scan code), and once no byte
-// has come for longer than the Esc wait, nothing is left waiting.
+// is a PC key (one character, or a zero and a scan code) or a mouse key for
+// a cell of the 80 x 25 screen, and once no byte has come for longer than
+// the Esc wait, nothing is left waiting.
 
 #include "console/key_decoder.h"
 
@@ -16,8 +17,17 @@ using namespace larder;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   KeyDecoder decoder(data[0] % 2 == 0);
+  // The screen stands somewhere in a larger terminal.
+  decoder.setScreenOrigin(data[0] / 2 % 8, data[0] / 16);
   TimePoint now = TimePoint{} + std::chrono::hours(1);
   auto checkKey = [](const Key& k) {
+    if (std::optional<MouseEvent> mouse = mouseEvent(k)) {
+      FUZZ_CHECK(mouse->row >= 1 && mouse->row <= Screen::kRows);
+      FUZZ_CHECK(mouse->column >= 1 && mouse->column <= Screen::kColumns);
+      FUZZ_CHECK(mouse->action == MouseAction::kClick || mouse->action == MouseAction::kWheelUp ||
+                 mouse->action == MouseAction::kWheelDown);
+      return;
+    }
     FUZZ_CHECK(k.size() == 1 || (k.size() == 2 && k[0] == '\0'));
   };
   std::size_t i = 1;

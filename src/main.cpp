@@ -33,8 +33,9 @@ void say(const std::string& line) {
 
 int main(int argc, char** argv) {
   using larder::CommandLine;
-  CommandLine line = larder::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                              std::getenv("LARDER_PRINT_TO"));
+  CommandLine line =
+      larder::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                               std::getenv("LARDER_PRINT_TO"), std::getenv("LARDER_MOUSE"));
   switch (line.action) {
     case CommandLine::Action::kHelp:
       std::fputs(larder::helpText().c_str(), stdout);
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
 
   larder::ProgramEnd end;
   try {
-    larder::TerminalBackend terminal;
+    larder::TerminalBackend terminal(line.mouse);
     try {
       larder::Console console(terminal, files, *printer);
       end = shelf.empty() ? larder::runReader(console) : larder::runShelf(console, shelf);

@@ -61,10 +61,20 @@ void Console::present() {
 
 Key Console::pollKey() {
   presentIfDue();
-  return backend_.readKey(backend_.now()).value_or(Key{});
+  for (;;) {
+    Key key = backend_.readKey(backend_.now()).value_or(Key{});
+    if (!isMouse(key)) return key;
+  }
 }
 
 Key Console::waitKey() {
+  for (;;) {
+    Key key = waitInput();
+    if (!isMouse(key)) return key;
+  }
+}
+
+Key Console::waitInput() {
   backend_.present(screen_);
   for (;;) {
     if (auto k = backend_.readKey(std::nullopt)) {
@@ -83,7 +93,7 @@ std::string Console::waitKeys(int n) {
 Key Console::waitKeyUntil(TimePoint deadline) {
   backend_.present(screen_);
   for (;;) {
-    if (auto k = backend_.readKey(deadline)) return *k;
+    if (auto k = backend_.readKey(deadline); k && !isMouse(*k)) return *k;
     if (backend_.now() >= deadline) return {};
   }
 }

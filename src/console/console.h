@@ -58,11 +58,15 @@ class Console {
   int cursorRow() const { return screen_.cursorRow(); }
   int cursorColumn() const { return screen_.cursorColumn(); }
 
-  // --- Keyboard
+  // --- Keyboard. Mouse events (console/keys.h) reach only waitInput: every
+  // other wait passes over them, so that a screen that takes no mouse is
+  // never handed one.
   // The next waiting key, or an empty text; never waits.
   Key pollKey();
   // Blocks until a key arrives (the screen is shown first).
   Key waitKey();
+  // Blocks until a key or a mouse event arrives (the screen is shown first).
+  Key waitInput();
   // Waits for n keys and returns them joined, without echo.
   std::string waitKeys(int n);
   // A key, or an empty text once the deadline has passed. Blocks meanwhile.

@@ -95,6 +95,16 @@ const std::array<Sequence, 57>& sequences() {
   return table;
 }
 
+// A mouse report in the SGR form opens with these bytes; its parameters are
+// the button code, the column and the row, its final byte M (press) or m
+// (release).
+constexpr std::string_view kMouseReport = "\x1b[<";
+// The button code: the button in its low two bits, 4, 8 and 16 for Shift,
+// Alt and Ctrl, 32 for a move, 64 for the wheel (its button 0 up, 1 down),
+// 128 for the buttons past the wheel.
+constexpr int kModifierBits = 4 | 8 | 16;
+constexpr int kWheelBit = 64;
+
 std::optional<Key> lookUp(std::string_view bytes) {
   for (const Sequence& s : sequences())
     if (s.bytes == bytes) return s.key;
@@ -158,6 +168,14 @@ KeyDecoder::Match KeyDecoder::decodeEscape(Key& key, std::size_t& used) const {
     while (i < p.size() && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
     if (i == p.size()) return Match::kIncomplete;
     used = i + 1;
+    const bool report = p.starts_with(kMouseReport);
+    if (report && (p[i] == 'M' || p[i] == 'm')) return decodeMouse(p.substr(0, used), key);
+    if (report && (p[i] < 0x40 || p[i] > 0x7E)) {
+      // A report broken off by a byte that ends no sequence: the report is
+      // dropped, the byte read afresh.
+      used = i;
+      return Match::kDropped;
+    }
     if (p[i] < 0x40 || p[i] > 0x7E) {
       // Not a control sequence after all: only the Esc is taken.
       used = 1;
@@ -174,6 +192,53 @@ KeyDecoder::Match KeyDecoder::decodeEscape(Key& key, std::size_t& used) const {
   used = 1;
   key = ord(ascii::kEsc);
   return Match::kKey;
+}
+
+KeyDecoder::Match KeyDecoder::decodeMouse(std::string_view report, Key& key) const {
+  // Exactly three whole numbers, each of at most four digits.
+  std::string_view params = report.substr(kMouseReport.size(), report.size() - 4);
+  int values[3] = {0, 0, 0};
+  int count = 0;
+  int digits = 0;
+  for (char c : params) {
+    if (c == ';') {
+      if (digits == 0 || ++count == 3) return Match::kDropped;
+      digits = 0;
+    } else if (c >= '0' && c <= '9' && digits < 4) {
+      values[count] = values[count] * 10 + (c - '0');
+      ++digits;
+    } else {
+      return Match::kDropped;
+    }
+  }
+  if (digits == 0 || count != 2) return Match::kDropped;
+  const int button = values[0] & ~kModifierBits;
+  const bool press = report.back() == 'M';
+  MouseEvent event;
+  if (button == 0 && press) {
+    event.action = MouseAction::kClick;
+  } else if (button == kWheelBit && press) {
+    event.action = MouseAction::kWheelUp;
+  } else if (button == (kWheelBit | 1) && press) {
+    event.action = MouseAction::kWheelDown;
+  } else {
+    // A release, a move, another button, the wheel turned sideways.
+    return Match::kDropped;
+  }
+  event.column = values[1] - left_;
+  event.row = values[2] - top_;
+  if (event.row < 1 || event.row > Screen::kRows || event.column < 1 ||
+      event.column > Screen::kColumns)
+    return Match::kDropped;
+  key = mouseKey(event);
+  return Match::kKey;
+}
+
+std::size_t KeyDecoder::unfinishedReport() const {
+  if (!std::string_view(pending_).starts_with(kMouseReport)) return 0;
+  std::size_t i = kMouseReport.size();
+  while (i < pending_.size() && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+  return i == pending_.size() ? i : 0;
 }
 
 KeyDecoder::Match KeyDecoder::decodeUtf8(Key& key, std::size_t& used) const {
@@ -209,7 +274,12 @@ std::optional<Key> KeyDecoder::next(TimePoint now) {
     }
     if (m == Match::kIncomplete) {
       if (now < lastArrival_ + kEscapeWait) return std::nullopt;
-      // Nothing more came: an Esc on its own, or a broken character.
+      // Nothing more came: a report cut short, an Esc on its own, or a
+      // broken character.
+      if (std::size_t report = unfinishedReport()) {
+        pending_.erase(0, report);
+        continue;
+      }
       if (b == kEsc) {
         pending_.erase(0, 1);
         return ord(ascii::kEsc);

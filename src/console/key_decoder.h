@@ -8,6 +8,14 @@
 // delivered once no further byte has arrived for kEscapeWait. A sequence
 // split over several reads is put together again. Unknown escape sequences
 // are dropped whole rather than delivered as stray characters.
+//
+// Mouse reports in the SGR form (ESC [ < button ; column ; row M, or m for a
+// release), which a terminal sends once the back end has asked for them
+// (modes 1000 and 1006), become mouse keys (console/keys.h) for the cell of
+// the 80 x 25 screen they point at. A report outside that screen, one of no
+// event the reader knows and one that is malformed are dropped whole; so is
+// one cut short whose rest does not come within kEscapeWait, never given as
+// an Esc and stray characters.
 
 #include <chrono>
 #include <optional>
@@ -36,13 +44,23 @@ class KeyDecoder {
   std::optional<TimePoint> waitingUntil() const;
   // Forgets every byte not yet delivered.
   void clear() { pending_.clear(); }
+  // Where the 80 x 25 screen stands in the terminal: its first cell is the
+  // terminal's cell (top + 1, left + 1), as mouse reports count them.
+  void setScreenOrigin(int top, int left) {
+    top_ = top;
+    left_ = left;
+  }
 
  private:
   enum class Match { kKey, kDropped, kIncomplete };
   Match decodeEscape(Key& key, std::size_t& used) const;
   Match decodeUtf8(Key& key, std::size_t& used) const;
+  Match decodeMouse(std::string_view report, Key& key) const;
+  // The bytes of an unfinished mouse report at the front of pending_, or 0.
+  std::size_t unfinishedReport() const;
 
   bool utf8_;
+  int top_ = 0, left_ = 0;
   std::string pending_;
   TimePoint lastArrival_{};
 };

@@ -1,7 +1,9 @@
 #pragma once
 // Keys as the PC delivers them: an ordinary key is one character; an
-// extended key is two, a zero byte followed by the key's scan code.
+// extended key is two, a zero byte followed by the key's scan code. A mouse
+// report travels among them as a key of a third kind (see MouseEvent).
 
+#include <optional>
 #include <string>
 
 namespace larder {
@@ -30,9 +32,39 @@ inline Key extendedKey(int scanCode) {
 inline bool isExtended(const Key& k) {
   return k.size() == 2 && k[0] == '\0';
 }
-// The character code of an ordinary key, or the scan code of an extended one.
+// The character code of an ordinary key, or the scan code of an extended one
+// (255, no key's, for a mouse key).
 inline int keyCode(const Key& k) {
   return k.empty() ? -1 : static_cast<unsigned char>(k.back());
+}
+
+// What the mouse did at a cell of the 80 x 25 screen: a press of its first
+// (left) button, or a turn of the wheel. Releases, moves and the other
+// buttons are no events of the reader's; modifier keys held meanwhile are
+// passed over, as a modified key acts as the plain key.
+enum class MouseAction : char { kClick = 1, kWheelUp = 2, kWheelDown = 3 };
+struct MouseEvent {
+  MouseAction action = MouseAction::kClick;
+  int row = 1;     // 1 to 25
+  int column = 1;  // 1 to 80
+  bool operator==(const MouseEvent&) const = default;
+};
+
+// A mouse event as a key: a zero byte, the action, the row, the column and
+// the byte 255, so that it is neither ordinary nor extended and its key code
+// is no key's.
+inline constexpr char kMouseKeyEnd = '\xFF';
+inline Key mouseKey(const MouseEvent& e) {
+  return Key{'\0', static_cast<char>(e.action), static_cast<char>(e.row),
+             static_cast<char>(e.column), kMouseKeyEnd};
+}
+inline bool isMouse(const Key& k) {
+  return k.size() == 5 && k[0] == '\0' && k[4] == kMouseKeyEnd;
+}
+inline std::optional<MouseEvent> mouseEvent(const Key& k) {
+  if (!isMouse(k)) return std::nullopt;
+  return MouseEvent{static_cast<MouseAction>(k[1]), static_cast<unsigned char>(k[2]),
+                    static_cast<unsigned char>(k[3])};
 }
 
 }  // namespace larder

@@ -8,12 +8,16 @@
 #include "console/keys.h"
 #include "dialogs/document_printing.h"
 #include "dialogs/viewer_window.h"
+#include "drawing/key_help.h"
 #include "drawing/message_line.h"
 #include "state/screen_layout.h"
 
 namespace larder {
 
 namespace {
+
+// The lines a turn of the mouse wheel scrolls the window by.
+constexpr int kWheelLines = 3;
 
 // Finds the document's lines before anything is drawn, so that a document
 // that cannot be read leaves the page on the screen as it was, with the
@@ -115,8 +119,18 @@ void viewTextFile(Console& con, Viewer& viewer, const ScreenLayout& layout,
   redrawDocWindow(con, viewer);
 
   while (!endsViewer(viewer.pressedKey)) {
-    viewer.pressedKey = con.waitKey();
-    actOnKey(con, viewer);
+    Key input = waitKeyOrClick(con);
+    std::optional<MouseEvent> mouse = mouseEvent(input);
+    if (!mouse) {
+      viewer.pressedKey = input;
+      actOnKey(con, viewer);
+      continue;
+    }
+    // The wheel scrolls the window as that many presses of Up or Down.
+    if (mouse->action == MouseAction::kClick) continue;
+    viewer.pressedKey =
+        extendedKey(mouse->action == MouseAction::kWheelUp ? scan::kUp : scan::kDown);
+    for (int line = 0; line < kWheelLines; ++line) actOnKey(con, viewer);
   }
 
   blankRect(con.screen(), fullRows(1, 1), kBarBackground);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "console/keys.h"
 
 namespace larder {
 
@@ -21,5 +23,17 @@ KeyHelpPieces pageKeyHelp(int page, int contentsPage, int menuPage, bool findOn)
 std::string keyHelpText(const KeyHelpPieces& pieces);
 // Blanks rows 24 and 25 in the bar colour and shows the key help on row 25.
 void drawKeyHelp(Console& con, const KeyHelpPieces& pieces);
+
+// The key a click at that column of the key-help row presses, as the screen
+// shows the row: a piece is a highlighted key name and its label, the
+// pieces two blanks apart (as every key help writes them). A click on the
+// name or the label presses the name's key; a name of several keys' glyphs
+// (the viewer's arrows) gives the key of the glyph clicked, its label none.
+// Empty off the pieces and for a name that is no key's.
+std::optional<Key> keyPieceAt(const Screen& screen, int column);
+
+// The next key or mouse event (Console::waitInput), a click on a key piece
+// of the key-help row given as that piece's key.
+Key waitKeyOrClick(Console& con);
 
 }  // namespace larder

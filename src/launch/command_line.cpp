@@ -18,12 +18,13 @@ namespace larder {
 
 namespace {
 
-enum Option { kHelpOption = 'h', kVersionOption = 'V', kPrintToOption = 'p' };
+enum Option { kHelpOption = 'h', kVersionOption = 'V', kPrintToOption = 'p', kMouseOption = 'm' };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, kHelpOption},
     {"version", no_argument, nullptr, kVersionOption},
     {"print-to", required_argument, nullptr, kPrintToOption},
+    {"mouse", no_argument, nullptr, kMouseOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -36,9 +37,11 @@ CommandLine usageError(std::string message) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args, const char* printToVariable) {
+CommandLine parseCommandLine(const std::vector<std::string>& args, const char* printToVariable,
+                             const char* mouseVariable) {
   CommandLine line;
   if (printToVariable != nullptr && *printToVariable != '\0') line.printTo = printToVariable;
+  line.mouse = mouseVariable != nullptr && std::string_view(mouseVariable) == "1";
   std::vector<std::string> words = args;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>("larder"));
@@ -61,6 +64,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
         break;
       case kVersionOption:
         version = true;
+        break;
+      case kMouseOption:
+        line.mouse = true;
         break;
       case kPrintToOption:
         if (*optarg == '\0') return usageError("option \"--print-to\" needs a folder");
@@ -104,12 +110,14 @@ std::string helpText() {
          "  --print-to=FOLDER  save each printout as the next numbered text file\n"
          "                     in FOLDER instead of sending it to lp (~/ is the\n"
          "                     home folder; a missing FOLDER is made)\n"
+         "  --mouse            take mouse clicks and the wheel (the terminal's own\n"
+         "                     text selection then needs Shift held)\n"
          "  -h, --help         show this help\n"
          "  --version          show the version and the licence\n"
          "\n"
-         "Environment: LARDER_PRINT_TO as --print-to; LPDEST or PRINTER the\n"
-         "printer lp prints on; NO_COLOR for the monochrome look; TERM and LANG\n"
-         "the terminal and its characters.\n"
+         "Environment: LARDER_PRINT_TO as --print-to; LARDER_MOUSE=1 as --mouse;\n"
+         "LPDEST or PRINTER the printer lp prints on; NO_COLOR for the monochrome\n"
+         "look; TERM and LANG the terminal and its characters.\n"
          "\n"
          "Exit status: 0 done, 1 no book to read or an error ended the reader,\n"
          "2 a wrong command line, a print folder that cannot be written, or no\n"

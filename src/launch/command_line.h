@@ -13,12 +13,15 @@ struct CommandLine {
   Action action = Action::kRead;
   std::filesystem::path folder = ".";  // the book's folder, or a shelf's
   std::filesystem::path printTo;       // printouts into files here; empty: lp
+  bool mouse = false;                  // the terminal reports the mouse (clicks, wheel)
   std::string error;                   // for a usage error: one line, no program name
 };
 
 // Reads the arguments (without the program's name). printToVariable is
 // LARDER_PRINT_TO, which --print-to overrides; null or empty: not set.
-CommandLine parseCommandLine(const std::vector<std::string>& args, const char* printToVariable);
+// mouseVariable is LARDER_MOUSE: "1" turns the mouse on, as --mouse does.
+CommandLine parseCommandLine(const std::vector<std::string>& args, const char* printToVariable,
+                             const char* mouseVariable = nullptr);
 
 std::string helpText();
 std::string versionText();

@@ -1,7 +1,6 @@
 #include "launch/shelf.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <system_error>
 
@@ -11,10 +10,16 @@
 #include "base/posix_files.h"
 #include "base/utf8.h"
 #include "bookfile/page_reader.h"
+#include "console/console_records.h"
 #include "console/keys.h"
-#include "drawing/highlight.h"
-#include "drawing/message_line.h"
+#include "drawing/key_help.h"
+#include "launch/shelf_hits.h"
+#include "launch/shelf_screens.h"
+#include "reader/bookmark.h"
 #include "reader/startup.h"
+#include "search/term_table.h"
+#include "searchdialog/search_dialog.h"
+#include "searchdialog/shelf_search.h"
 #include "state/screen_layout.h"
 
 namespace larder {
@@ -23,21 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The screen's colours, those of the books' own contents pages.
-constexpr std::uint8_t kBand = 0x1F;     // white on blue
-constexpr std::uint8_t kBox = 0x0E;      // yellow
-constexpr std::uint8_t kBoxText = 0x0F;  // white
-constexpr std::uint8_t kLetter = 0x30;   // black on cyan
-constexpr std::uint8_t kTitle = 0x0F;    // white
-constexpr std::uint8_t kLeader = 0x08;   // dark grey
-constexpr std::uint8_t kFolder = 0x03;   // cyan
-constexpr std::uint8_t kProblem = 0x0C;  // light red
-constexpr std::uint8_t kNoTitle = 0x08;  // dark grey
-constexpr int kFirstRow = 7;
-constexpr int kLetterColumn = 9;
-constexpr int kTitleColumn = 15;
-constexpr int kFolderColumn = 42;
-constexpr std::uint8_t kLeaderDot = 0xFA;
+// Where a bookmark's page name starts on a book's row: here, or two
+// columns after the folder's name when that runs on further.
+constexpr int kBookmarkColumn = 61;
+constexpr std::uint8_t kBookmark = 0x0A;  // light green
+constexpr char kBookmarkMark = '\xAF';    // »
 
 // A folder name (UTF-8, as the system keeps it) as code page 437: each
 // character the PC has, and "?" for the others, control characters and
@@ -53,16 +48,25 @@ std::string screenName(std::string_view name) {
   return out;
 }
 
-void put(Console& con, int row, int column, std::uint8_t colour, std::string_view bytes) {
-  for (char c : bytes) {
-    if (column > Screen::kColumns) return;
-    con.screen().putCell(row, column++, Cell{static_cast<std::uint8_t>(c), colour});
+// The name of the page the book's bookmark names, or empty. Read afresh
+// each time the row is drawn, so that the bookmark a book has just left
+// shows at once; the bookmark itself is only read.
+std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
+  if (book.error != 0) return std::nullopt;
+  PosixFileSystem files(book.folder);
+  Console bookConsole(con.ui(), files, con.printer());
+  std::optional<std::string> name;
+  try {
+    if (std::optional<int> page = bookmarkedPage(bookConsole)) {
+      bookConsole.openRecords(kBookFile, kBookFileName);
+      ConsoleRecords records(bookConsole, kBookFile);
+      name = readPageHeader(records, *page).pageName;
+    }
+  } catch (const BasicError&) {
+    // A page whose header cannot be split has no name to show.
   }
-}
-
-void fill(Console& con, int row, int from, int to, std::uint8_t colour, char c = ' ') {
-  for (int column = from; column <= to; ++column)
-    con.screen().putCell(row, column, Cell{static_cast<std::uint8_t>(c), colour});
+  bookConsole.closeAll();
+  return name;
 }
 
 class Shelf {
@@ -74,105 +78,86 @@ class Shelf {
     con_.showCursor(false);
     for (;;) {
       draw();
-      Key key = con_.waitKey();
+      std::optional<Key> key = shelfKey(waitKeyOrClick(con_));
       notice_.clear();
-      int code = keyCode(key);
-      if (isExtended(key)) {
-        if (code == scan::kEnd) return ProgramEnd{};
-        if ((code == scan::kPgDn || code == scan::kDown) && (first_ + kShelfRows) < count())
-          first_ += kShelfRows;
-        if ((code == scan::kPgUp || code == scan::kUp) && first_ > 0) first_ -= kShelfRows;
-        continue;
+      if (!key) continue;
+      if (isExtended(*key) && keyCode(*key) == scan::kEnd) return ProgramEnd{};
+      if (std::optional<int> first = pagedFirst(*key, first_, count())) {
+        first_ = *first;
+      } else if (*key == ordinaryKey(ascii::kEnter) || *key == ordinaryKey('/')) {
+        search();
+      } else if (std::optional<int> chosen = chosenEntry(*key, first_, count())) {
+        open(books_[static_cast<std::size_t>(*chosen)]);
       }
-      if (code == ' ' && first_ + kShelfRows < count()) first_ += kShelfRows;
-      int letter = std::toupper(code) - 'A';
-      if (letter >= 0 && letter < kShelfRows && first_ + letter < count())
-        open(books_[static_cast<std::size_t>(first_ + letter)]);
     }
   }
 
  private:
   int count() const { return static_cast<int>(books_.size()); }
+  std::string counted() const {
+    return std::to_string(count()) + (count() == 1 ? " book" : " books");
+  }
 
   void open(const ShelfBook& book) {
     if (book.error != 0) {
       notice_ = "That book cannot be read: " + errorText(book.error) + ".";
       return;
     }
-    ProgramEnd end;
-    {
-      // Read as if the reader had been started in the book's folder.
-      PosixFileSystem files(book.folder);
-      Console bookConsole(con_.ui(), files, con_.printer());
-      end = runReader(bookConsole);
-      bookConsole.closeAll();
-    }
     // A book that ended by an error leaves its report on the shelf.
-    if (!end.report.empty()) notice_ = end.report;
-    con_.flushKeyboard();
+    notice_ = readOnShelf(con_, book, [](Console& c) { return runReader(c); });
+  }
+
+  // The book index's search dialog over the whole shelf; its hits on a
+  // screen of their own, and back to the shelf after Escape at any step.
+  void search() {
+    drawShelfFrame(con_, "S E A R C H   T H E   S H E L F", counted());
+    blankRect(con_.screen(), kBarRows, kBarBackground);
+    SearchRequest request = askSearch(con_);
+    if (request.types.empty()) return;
+    std::optional<std::vector<ShelfHit>> hits = searchShelf(
+        con_, books_.size(),
+        [this](std::size_t i) {
+          return PosixFileSystem(books_[i].folder).openInput(kBookFileName);
+        },
+        buildTermTable(request.text), request.types);
+    if (!hits) return;
+    if (hits->empty()) {
+      showNoMatchesNotice(con_);
+      return;
+    }
+    runShelfHits(con_, books_, *hits, request);
     con_.setTextMode();
-    con_.showCursor(false);
   }
 
   void draw() {
-    con_.setColour(7, 0, 0);
-    con_.clearScreen();
-    fill(con_, 1, 1, 80, kBand);
-    put(con_, 1, 3, kBand, "LARDER BOOKSHELF");
-    std::string counted = std::to_string(count()) + (count() == 1 ? " book" : " books");
-    put(con_, 1, 79 - static_cast<int>(counted.size()), kBand, counted);
-    put(con_, 3, 3, kBox, "\xC9" + std::string(74, '\xCD') + "\xBB");
-    put(con_, 4, 3, kBox, "\xBA" + std::string(74, ' ') + "\xBA");
-    put(con_, 4, 28, kBoxText, "C H O O S E   A   B O O K");
-    put(con_, 5, 3, kBox, "\xC8" + std::string(74, '\xCD') + "\xBC");
+    drawShelfFrame(con_, "C H O O S E   A   B O O K", counted());
     for (int i = 0; i < kShelfRows && first_ + i < count(); ++i)
-      drawEntry(kFirstRow + i, static_cast<char>('A' + i),
-                books_[static_cast<std::size_t>(first_ + i)]);
-    drawBars();
+      drawBook(kShelfFirstRow + i, static_cast<char>('A' + i),
+               books_[static_cast<std::size_t>(first_ + i)]);
+    drawShelfBars(con_,
+                  ShelfBars{.notice = notice_,
+                            .message = "Type the ^letter^ of a book to open it.",
+                            .noun = "Books",
+                            .keys = "^\x11\xC4\xD9^ or ^/^-Search  ^End^-Quit"},
+                  first_, count());
   }
 
-  void drawEntry(int row, char letter, const ShelfBook& book) {
-    put(con_, row, kLetterColumn, kLetter, std::string{' ', letter, ' '});
-    int column = kTitleColumn;
+  void drawBook(int row, char letter, const ShelfBook& book) {
+    ShelfEntry entry{
+        .left = book.title, .leftColour = kShelfTitle, .leadered = true, .right = book.name};
     if (book.error != 0) {
-      std::string reason = errorText(book.error);
-      put(con_, row, column, kProblem, reason);
-      column += static_cast<int>(reason.size());
+      entry.left = errorText(book.error);
+      entry.leftColour = kShelfProblem;
+      entry.leadered = false;
     } else if (book.title.empty()) {
-      put(con_, row, column, kNoTitle, "(no title)");
-      column += 10;
-    } else {
-      put(con_, row, column, kTitle, book.title);
-      column += static_cast<int>(book.title.size());
-      fill(con_, row, column + 1, kFolderColumn - 2, kLeader, static_cast<char>(kLeaderDot));
+      entry.left = "(no title)";
+      entry.leftColour = kShelfFaint;
+      entry.leadered = false;
     }
-    put(con_, row, std::max(kFolderColumn, column + 2), kFolder, book.name);
-  }
-
-  void drawBars() {
-    bool more = first_ + kShelfRows < count();
-    bool before = first_ > 0;
-    if (!notice_.empty()) {
-      clearBarRow(con_, kMessageRow);
-      put(con_, kMessageRow, centredColumn(static_cast<int>(notice_.size())),
-          static_cast<std::uint8_t>(0x0E | (kBarBackground << 4)), notice_);
-    } else {
-      std::string message = "Type the ^letter^ of a book to open it.";
-      if (more || before) {
-        int last = std::min(first_ + kShelfRows, count());
-        message += "  Books " + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " +
-                   std::to_string(count()) + ".";
-      }
-      showMessage(con_, message);
-    }
-    std::string help;
-    if (before) help += "^PgUp^-Back  ";
-    if (more) help += "^PgDn^-Next  ";
-    help += "^End^-Quit";
-    clearBarRow(con_, kKeyHelpRow);
-    con_.setColour(kBarForeground, kBarBackground);
-    printHighlighted(con_, help);
-    con_.setColour(7, 0);
+    int after = drawShelfEntry(con_, row, letter, entry);
+    if (std::optional<std::string> page = bookmarkName(con_, book))
+      putShelfText(con_, row, std::max(kBookmarkColumn, after + 2), kBookmark,
+                   std::string{kBookmarkMark, ' '} + *page);
   }
 
   Console& con_;

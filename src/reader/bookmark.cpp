@@ -123,6 +123,22 @@ bool chooseFirstPage(Reader& reader) {
   return false;
 }
 
+std::optional<int> bookmarkedPage(Console& con) {
+  int page = 0;
+  try {
+    con.openLinesIn(kBookmarkFile, kBookmarkFileName);
+    page = readBookmarkNumber(con);
+  } catch (const BasicError&) {
+    con.closeFile(kBookmarkFile);
+    return std::nullopt;
+  }
+  con.closeFile(kBookmarkFile);
+  // A negative bookmark resumes at its page without the question.
+  if (page < 0) page = -page;
+  if (!beginsAPage(con, page)) return std::nullopt;
+  return page;
+}
+
 void quitReader(Reader& reader) {
   Console& con = reader.console;
   std::string answer = askKey(

@@ -1,12 +1,15 @@
 #include "reader/page_loop.h"
 
+#include <optional>
 #include <string>
 
 #include "base/error.h"
 #include "console/keys.h"
 #include "dialogs/page_printing.h"
 #include "dialogs/text_viewer.h"
+#include "drawing/key_help.h"
 #include "drawing/message_line.h"
+#include "page/menu_rows.h"
 #include "page/page_render.h"
 #include "reader/bookmark.h"
 #include "searchdialog/search_dialog.h"
@@ -143,6 +146,26 @@ void menuPageKeys(Reader& reader) {
   }
 }
 
+// The key a mouse event stands for on a page: the wheel turns the pages as
+// PgUp and PgDn do, and a click on a menu page's choice row types its
+// letter. Empty for any other event; the input itself when it is a key.
+std::optional<Key> keyOfMouse(const Key& input, const Screen& screen, const PageDescription& page) {
+  std::optional<MouseEvent> mouse = mouseEvent(input);
+  if (!mouse) return input;
+  switch (mouse->action) {
+    case MouseAction::kWheelUp:
+      return extendedKey(scan::kPgUp);
+    case MouseAction::kWheelDown:
+      return extendedKey(scan::kPgDn);
+    case MouseAction::kClick:
+      break;
+  }
+  if (pageKindOf(page.pageType) != PageKind::kMenu) return std::nullopt;
+  std::optional<char> choice = choiceOnRow(screen, page.choiceKeys, mouse->row);
+  if (!choice) return std::nullopt;
+  return ordinaryKey(static_cast<unsigned char>(*choice));
+}
+
 }  // namespace
 
 void showCurrentPage(Reader& reader) {
@@ -174,9 +197,12 @@ CommandKey readCommandKey(Reader& reader) {
   int row = con.cursorRow();
   int column = con.cursorColumn();
   for (;;) {
-    const Key key = con.waitKey();
+    const Key input = waitKeyOrClick(con);
     con.moveCursor(row, column);
     con.showCursor(false);
+    std::optional<Key> meant = keyOfMouse(input, con.screen(), reader.page);
+    if (!meant) continue;
+    const Key key = *meant;
 
     // Every key that is not one ordinary character counts as extended.
     const bool extended = key.size() != 1;

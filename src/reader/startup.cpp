@@ -10,13 +10,16 @@ namespace larder {
 
 namespace {
 
+// Where the reading begins: the bookmark decides, the book's first page
+// (after a restart), or the page already in currentPage (a found page).
+enum class FirstPage { kBookmark, kBeginning, kGiven };
+
 // The way into the book, at the first start and after a restart alike: the
-// first page (on a restart the book's first; else the bookmark decides),
-// the opening screen when the reading starts from the beginning, then the
-// book opened and the page loop.
-void enterBook(Reader& reader, bool fromBeginning) {
-  if (fromBeginning) reader.nav.currentPage = kFirstPage;
-  if (fromBeginning || chooseFirstPage(reader))
+// first page, the opening screen when the reading starts from the
+// beginning, then the book opened and the page loop.
+void enterBook(Reader& reader, FirstPage first) {
+  if (first == FirstPage::kBeginning) reader.nav.currentPage = kFirstPage;
+  if (first == FirstPage::kBeginning || (first == FirstPage::kBookmark && chooseFirstPage(reader)))
     showOpeningScreen(reader.console, reader.files, reader.layout);
   reader.nav.contentsPage = openBook(reader.console);
   runPageLoop(reader);
@@ -39,9 +42,8 @@ void prepareRestart(Reader& reader) {
   }
 }
 
-}  // namespace
-
-void startReader(Reader& reader) {
+// Start-up steps, then the page loop from that first page.
+void startAt(Reader& reader, FirstPage first) {
   Console& con = reader.console;
   con.setTextMode();
   con.hideKeyLine();
@@ -52,27 +54,51 @@ void startReader(Reader& reader) {
   if (!con.fileExists(kBookFileName)) throw BasicError(kFileNotFound);
   reader.layout.colourDisplay = con.isMonochrome() ? 0 : 1;
   con.setColour(15, 1, 1);
-  enterBook(reader, false);
+  enterBook(reader, first);
 }
 
-ProgramEnd runReader(Console& console) {
-  Reader reader(console);
+// The program under the error trap from that start.
+ProgramEnd runFrom(Reader& reader, FirstPage first) {
   bool restart = false;
   for (;;) {
     try {
       if (restart) {
         prepareRestart(reader);
-        enterBook(reader, true);
+        enterBook(reader, FirstPage::kBeginning);
       } else {
-        startReader(reader);
+        startAt(reader, first);
       }
     } catch (const ProgramEnd& end) {
       return end;
     } catch (const BasicError& error) {
-      if (error.number != kBadFileMode) return fatalError(console, error);
+      if (error.number != kBadFileMode) return fatalError(reader.console, error);
       restart = true;
     }
   }
+}
+
+}  // namespace
+
+void startReader(Reader& reader) {
+  startAt(reader, FirstPage::kBookmark);
+}
+
+ProgramEnd runReader(Console& console) {
+  Reader reader(console);
+  return runFrom(reader, FirstPage::kBookmark);
+}
+
+ProgramEnd runReaderAtHit(Console& console, int page, const std::string& types,
+                          const std::vector<SearchTerm>& terms) {
+  Reader reader(console);
+  reader.nav.currentPage = page;
+  reader.search = SearchState{.searchHasHit = true,
+                              .hitJustFound = true,
+                              .hitPage = page,
+                              .searchTypes = types,
+                              .scanRecord = 0,
+                              .searchTerms = terms};
+  return runFrom(reader, FirstPage::kGiven);
 }
 
 }  // namespace larder

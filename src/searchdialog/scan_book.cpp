@@ -4,7 +4,6 @@
 #include <chrono>
 #include <optional>
 
-#include "base/numbers.h"
 #include "console/keys.h"
 #include "search/scan_core.h"
 #include "searchdialog/open_book.h"
@@ -17,12 +16,6 @@ namespace {
 // The keyboard is looked at about this often during a scan, so that Escape
 // ends it at once without a look after every test costing more than the test.
 constexpr auto kLookInterval = std::chrono::milliseconds(1);
-
-void showProgress(Console& con, long figure) {
-  con.moveCursor(23, 30);
-  con.setColour(14, kBarBackground);
-  con.printText("  Searching... " + formatNumber(figure) + "%  ");
-}
 
 }  // namespace
 
@@ -57,7 +50,7 @@ void scanBook(Console& con, SearchState& search) {
     if (step.progressRecord != 0) {
       // The same figure again would change nothing on the screen.
       long figure = progressFigure(step.progressRecord, scan.fileLength);
-      if (figure != shown) showProgress(con, figure);
+      if (figure != shown) showSearchProgress(con, figure);
       shown = figure;
     }
     if (step.result == ScanResult::kGoingOn) continue;

@@ -1,5 +1,6 @@
 #include "searchdialog/search_dialog.h"
 
+#include "base/numbers.h"
 #include "console/keys.h"
 #include "drawing/key_help.h"
 #include "drawing/line_editor.h"
@@ -16,8 +17,8 @@ namespace {
 const std::string kEscape(1, static_cast<char>(ascii::kEsc));
 
 // The page types a hit may have, from the first prompt: "I" recipes only,
-// "IT" the entire book; empty after Escape or Home.
-std::string askPageTypes(Console& con, Navigation& nav) {
+// "IT" the entire book; empty after Escape (escaped) or Home.
+std::string askPageTypes(Console& con, bool& escaped) {
   con.moveCursor(18, 21);
   con.setColour(3, 0);
   con.printText("Press ");
@@ -40,7 +41,7 @@ std::string askPageTypes(Console& con, Navigation& nav) {
     }
     switch (key[0]) {
       case ascii::kEsc:
-        nav.currentPage = nav.contentsPage;
+        escaped = true;
         return "";
       case 'e':
       case 'E':
@@ -56,11 +57,7 @@ std::string askPageTypes(Console& con, Navigation& nav) {
 
 void showNoMatches(Console& con, const Navigation& nav, const SearchState& search,
                    const PageDescription& page) {
-  con.moveCursor(23, 30);
-  con.beep();
-  con.setColour(30, 4);
-  con.printText("  No Matches Found  ");
-  waitSeconds(con, 5);
+  showNoMatchesNotice(con);
 
   blankRect(con.screen(), Rect{18, 20, 23, Screen::kColumns}, 0);
   drawKeyHelp(con,
@@ -85,6 +82,40 @@ int recordAfterPage(Console& con, int page) {
 
 }  // namespace
 
+SearchRequest askSearch(Console& con) {
+  SearchRequest request;
+  request.types = askPageTypes(con, request.escaped);
+  if (request.types.empty()) return request;
+
+  blankRect(con.screen(), Rect{18, 21, 21, Screen::kColumns}, 0);
+  con.moveCursor(18, 21);
+  con.setColour(3, 0);
+  con.printText("Search for: ");
+  con.setColour(11, 0);
+  std::string text = editLine(con, kSearchFieldLength);
+  if (text == kEscape) {
+    request.escaped = true;
+    request.types.clear();
+    return request;
+  }
+  request.text = text;
+  return request;
+}
+
+void showNoMatchesNotice(Console& con) {
+  con.moveCursor(23, 30);
+  con.beep();
+  con.setColour(30, 4);
+  con.printText("  No Matches Found  ");
+  waitSeconds(con, 5);
+}
+
+void showSearchProgress(Console& con, long figure) {
+  con.moveCursor(23, 30);
+  con.setColour(14, kBarBackground);
+  con.printText("  Searching... " + formatNumber(figure) + "%  ");
+}
+
 bool startSearch(Console& con, Navigation& nav, SearchState& search, const PageDescription& page) {
   blankRect(con.screen(), kBarRows, kBarBackground);
   search.scanStart = kFirstPage;
@@ -93,22 +124,14 @@ bool startSearch(Console& con, Navigation& nav, SearchState& search, const PageD
   // A dialog left at either prompt changes nothing of the search still
   // remembered: its page types and terms are replaced together, once the new
   // text has been entered.
-  std::string types = askPageTypes(con, nav);
-  if (types.empty()) return false;
-
-  blankRect(con.screen(), Rect{18, 21, 21, Screen::kColumns}, 0);
-  con.moveCursor(18, 21);
-  con.setColour(3, 0);
-  con.printText("Search for: ");
-  con.setColour(11, 0);
-  std::string text = editLine(con, 40);
-  if (text == kEscape) {
-    nav.currentPage = nav.contentsPage;
+  SearchRequest request = askSearch(con);
+  if (request.types.empty()) {
+    if (request.escaped) nav.currentPage = nav.contentsPage;
     return false;
   }
 
-  search.searchTypes = types;
-  search.searchTerms = buildTermTable(text);
+  search.searchTypes = request.types;
+  search.searchTerms = buildTermTable(request.text);
   search.searchHasHit = false;
   scanBook(con, search);
 

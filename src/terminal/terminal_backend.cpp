@@ -134,6 +134,21 @@ std::string termProblem() {
   return problem + "; try TERM=" + knownTerminalType();
 }
 
+// The terminal's mouse reports: button presses and releases (mode 1000) in
+// the SGR form (1006), which the key decoder reads; and both off again.
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
+// Writes the bytes to the terminal now, past curses's frames.
+void writeToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 wchar_t shownGlyph(std::uint8_t code) {
@@ -161,7 +176,7 @@ bool onTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
   assert(!gTerminalHeld && "one terminal back end at a time");
   if (std::string why = termProblem(); !why.empty()) throw NoUsableTerminal(why);
   // Only the character type matters to the screen and the keys; loading
@@ -242,6 +257,7 @@ void TerminalBackend::takeOver() {
   if (colourMode_ != ColourMode::kMono) leave += capability("op");
   leave += capability("cnorm") + capability("rmcup");
   if (leave.find("\033[?25h") == std::string::npos) leave += "\033[?25h";
+  if (mouse_) leave += kMouseOff;
 
   // Nothing but the screen may reach the terminal: stderr goes to /dev/null
   // until the terminal is given back.
@@ -249,17 +265,15 @@ void TerminalBackend::takeOver() {
   UniqueFd null(open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (null) dup2(null.get(), STDERR_FILENO);
   terminal::setRestoreState(original_, leave, savedStderr_.get());
+  // Only now that every ending signal turns them off again.
+  if (mouse_) writeToTerminal(kMouseOn);
 
   getmaxyx(stdscr, rows_, columns_);
   erase();
   checkSize();
   // Once, at start: a terminal too small is asked to grow. One that grows
   // sends SIGWINCH, and the screen comes as the size is there.
-  if (tooSmall_) {
-    std::string request = windowSizeRequest(rows_, columns_);
-    ssize_t ignored = write(STDOUT_FILENO, request.data(), request.size());
-    (void)ignored;
-  }
+  if (tooSmall_) writeToTerminal(windowSizeRequest(rows_, columns_));
   tones_ = std::make_unique<TonePlayer>();
 }
 
@@ -276,6 +290,7 @@ void TerminalBackend::restore() {
   endwin();
   framesStarted_ = true;
   sendFrame();
+  if (mouse_) writeToTerminal(kMouseOff);
   delscreen(curses_);
   curses_ = nullptr;
   closeFrameFile();
@@ -483,6 +498,7 @@ void TerminalBackend::showSizeNotice() {
 void TerminalBackend::centreScreen() {
   top_ = std::max(0, (rows_ - Screen::kRows) / 2);
   left_ = std::max(0, (columns_ - Screen::kColumns) / 2);
+  decoder_.setScreenOrigin(top_, left_);
 }
 
 void TerminalBackend::checkSize() {
@@ -506,11 +522,13 @@ void TerminalBackend::checkSize() {
 void TerminalBackend::suspend() {
   endwin();
   sendFrame();
+  if (mouse_) writeToTerminal(kMouseOff);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here after fg.
   tcsetattr(STDIN_FILENO, TCSANOW, &readerMode_);
+  if (mouse_) writeToTerminal(kMouseOn);
   terminal::installSignalHandlers(wakeWrite_.get());
   reset_prog_mode();
   clearok(curscr, TRUE);

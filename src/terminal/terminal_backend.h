@@ -69,8 +69,10 @@ class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on stdin and stdout. Throws NoUsableTerminal
   // when TERM does not name a type that can be used, and
-  // std::runtime_error when the terminal cannot be taken over.
-  TerminalBackend();
+  // std::runtime_error when the terminal cannot be taken over. With mouse,
+  // the terminal is asked for mouse reports (SGR, press and release) while
+  // the back end holds it; every way out, and Ctrl-Z, turns them off.
+  explicit TerminalBackend(bool mouse = false);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -123,6 +125,7 @@ class TerminalBackend : public Backend {
   void readInput();
 
   bool active_ = false;  // this back end holds the terminal
+  bool mouse_ = false;   // the terminal is asked for mouse reports
   // The curses screen (SCREEN), from newterm to delscreen in restore.
   ::screen* curses_ = nullptr;
   bool utf8_ = true;

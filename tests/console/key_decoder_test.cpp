@@ -151,3 +151,99 @@ TEST(KeyDecoder, ClearForgetsWaitingBytes) {
 
 }  // namespace
 }  // namespace larder
+
+namespace larder {
+namespace {
+
+Key click(int row, int column) {
+  return mouseKey({MouseAction::kClick, row, column});
+}
+
+// SGR mouse reports, each fed whole (or cut short) to a decoder whose screen
+// stands at the terminal's cell (3, 11) (origin 2, 10), followed by the
+// letter x: the keys that come out.
+struct MouseCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Key> keys;
+};
+
+class MouseReports : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseReports, BecomeMouseKeysForTheScreensCells) {
+  const MouseCase& c = GetParam();
+  KeyDecoder d;
+  d.setScreenOrigin(2, 10);
+  d.feed(c.bytes + "x", kStart);
+  std::vector<Key> keys;
+  while (auto k = d.next(kStart + milliseconds(500))) keys.push_back(*k);
+  std::vector<Key> expected = c.keys;
+  expected.push_back(ordinaryKey('x'));
+  EXPECT_EQ(keys, expected);
+  for (const Key& k : keys) EXPECT_TRUE(isMouse(k) || k.size() == 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sgr, MouseReports,
+    ::testing::Values(
+        MouseCase{"LeftPress", "\x1b[<0;11;3M", {click(1, 1)}},
+        MouseCase{"LastCell", "\x1b[<0;90;27M", {click(25, 80)}},
+        MouseCase{"Release", "\x1b[<0;20;5m", {}},
+        MouseCase{"PressAndRelease", "\x1b[<0;20;5M\x1b[<0;20;5m", {click(3, 10)}},
+        MouseCase{"MiddleAndRight", "\x1b[<1;20;5M\x1b[<2;20;5M", {}},
+        MouseCase{"WheelUp", "\x1b[<64;50;14M", {mouseKey({MouseAction::kWheelUp, 12, 40})}},
+        MouseCase{"WheelDown", "\x1b[<65;50;14M", {mouseKey({MouseAction::kWheelDown, 12, 40})}},
+        MouseCase{"WheelSideways", "\x1b[<66;50;14M\x1b[<67;50;14M", {}},
+        MouseCase{"ShiftClick", "\x1b[<4;20;5M", {click(3, 10)}},
+        MouseCase{"AltCtrlClick", "\x1b[<24;20;5M", {click(3, 10)}},
+        MouseCase{"CtrlWheel", "\x1b[<81;20;5M", {mouseKey({MouseAction::kWheelDown, 3, 10})}},
+        MouseCase{"Move", "\x1b[<32;20;5M\x1b[<35;20;5M", {}},
+        MouseCase{"ExtraButton", "\x1b[<128;20;5M", {}},
+        MouseCase{"LeftOfTheScreen", "\x1b[<0;10;5M", {}},
+        MouseCase{"AboveTheScreen", "\x1b[<0;20;2M", {}},
+        MouseCase{"RightOfTheScreen", "\x1b[<0;91;5M", {}},
+        MouseCase{"BelowTheScreen", "\x1b[<0;20;28M", {}},
+        MouseCase{"CellZero", "\x1b[<0;0;0M", {}},
+        MouseCase{"HugeNumbers", "\x1b[<0;99999;99999M", {}},
+        MouseCase{"TwoParameters", "\x1b[<0;20M", {}},
+        MouseCase{"FourParameters", "\x1b[<0;20;5;1M", {}},
+        MouseCase{"EmptyParameter", "\x1b[<0;;5M", {}},
+        MouseCase{"OtherFinal", "\x1b[<0;20;5~", {}},
+        MouseCase{"BrokenByAControlByte", "\x1b[<0;20\x01", {ordinaryKey(1)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, AMouseReportSplitOverReadsIsPutTogetherAndOneCutShortIsDroppedWhole) {
+  KeyDecoder d;
+  d.feed("\x1b[<0;5", kStart);
+  EXPECT_FALSE(d.next(kStart + milliseconds(10)).has_value());
+  d.feed(";7M", kStart + milliseconds(20));
+  EXPECT_EQ(d.next(kStart + milliseconds(20)), click(7, 5));
+
+  // The rest never comes: after the wait nothing of it is a key, not even
+  // the Esc, and the key typed next is read as itself.
+  for (std::string cut : {"\x1b[<0;5;", "\x1b[<64", "\x1b[<"}) {
+    d.feed(cut, kStart + milliseconds(30));
+    EXPECT_FALSE(d.next(kStart + milliseconds(40)).has_value()) << cut.substr(1);
+    EXPECT_FALSE(d.next(kStart + milliseconds(100)).has_value()) << cut.substr(1);
+    EXPECT_FALSE(d.waitingUntil().has_value());
+    d.feed("q", kStart + milliseconds(200));
+    EXPECT_EQ(d.next(kStart + milliseconds(200)), ordinaryKey('q'));
+  }
+}
+
+TEST(MouseKeys, AreNeitherOrdinaryNorExtendedAndCarryTheirEvent) {
+  for (MouseEvent e :
+       {MouseEvent{MouseAction::kClick, 1, 1}, MouseEvent{MouseAction::kWheelUp, 25, 80},
+        MouseEvent{MouseAction::kWheelDown, 24, 79}}) {
+    Key k = mouseKey(e);
+    EXPECT_FALSE(isExtended(k));
+    EXPECT_NE(k.size(), 1u);
+    EXPECT_EQ(keyCode(k), 255);
+    EXPECT_EQ(mouseEvent(k), e);
+  }
+  EXPECT_FALSE(mouseEvent(extendedKey(scan::kEnd)).has_value());
+  EXPECT_FALSE(mouseEvent(ordinaryKey('a')).has_value());
+}
+
+}  // namespace
+}  // namespace larder

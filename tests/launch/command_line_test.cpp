@@ -140,8 +140,9 @@ TEST(CommandLine, APrintFolderUnderTheHomeFolderIsMadeReady) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndTheEnvironment) {
   std::string help = helpText();
-  for (const char* word : {"--print-to=FOLDER", "-h, --help", "--version", "LARDER_PRINT_TO",
-                           "LPDEST", "PRINTER", "NO_COLOR", "TERM", "LANG", "Exit status", "shelf"})
+  for (const char* word :
+       {"--print-to=FOLDER", "--mouse", "-h, --help", "--version", "LARDER_PRINT_TO",
+        "LARDER_MOUSE=1", "LPDEST", "PRINTER", "NO_COLOR", "TERM", "LANG", "Exit status", "shelf"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -167,6 +168,30 @@ TEST(CommandLine, FolderAndPrintFolderFromArgumentsAndEnvironment) {
     EXPECT_EQ(line.action, CommandLine::Action::kRead);
     EXPECT_EQ(line.folder, c.folder);
     EXPECT_EQ(line.printTo, c.printTo);
+  }
+}
+
+TEST(CommandLine, TheMouseIsOffUnlessTheOptionOrLarderMouseOneAsksForIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* variable;
+    bool mouse;
+  };
+  const Case cases[] = {
+      {.args = {}, .variable = nullptr, .mouse = false},
+      {.args = {"--mouse"}, .variable = nullptr, .mouse = true},
+      {.args = {"soups", "--mouse"}, .variable = "0", .mouse = true},
+      {.args = {}, .variable = "1", .mouse = true},
+      {.args = {}, .variable = "0", .mouse = false},
+      {.args = {}, .variable = "", .mouse = false},
+      {.args = {}, .variable = "yes", .mouse = false},
+      {.args = {"--", "--mouse"}, .variable = nullptr, .mouse = false},  // a folder's name
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args, nullptr, c.variable);
+    EXPECT_EQ(line.action, CommandLine::Action::kRead);
+    EXPECT_EQ(line.mouse, c.mouse)
+        << (c.args.empty() ? "" : c.args.back()) << " " << (c.variable ? c.variable : "(unset)");
   }
 }
 

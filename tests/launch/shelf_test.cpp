@@ -89,7 +89,7 @@ TEST(Shelf, ListsEachBookByTitleAndFolderAndTheUnreadableWithTheReason) {
 
 
                       Type the letter of a book to open it.
-                                    End-Quit
+                            ◄─┘ or /-Search  End-Quit
 )");
   // Colours: the band white on blue (B), the frame yellow (y), its heading
   // white (W); the letters black on cyan (c), titles white, leaders dark grey
@@ -123,7 +123,7 @@ BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
 
 
 ----------------------rrrrrrrrrKKKKKKrrrrrrrrrrrrrrrrrrrrrr---------------------
-------------------------------------KKKrrrrr------------------------------------
+----------------------------KKKrrrrKrrrrrrrrrKKKrrrrr---------------------------
 )");
 }
 
@@ -201,7 +201,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   EXPECT_EQ(s.text(7), "         A    TITLE 1 ·················· book01");
   EXPECT_EQ(s.text(22), "         P    TITLE 16 ················· book16");
   EXPECT_EQ(s.text(24), "            Type the letter of a book to open it.  Books 1-16 of 40.");
-  EXPECT_EQ(s.text(25), "                               PgDn-Next  End-Quit");
+  EXPECT_EQ(s.text(25), "                      PgDn-Next  ◄─┘ or /-Search  End-Quit");
 
   // The last screen: books 33 to 40, letters A to H; a letter past them
   // does nothing, and PgDn at the end stays.
@@ -211,7 +211,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   EXPECT_EQ(s.text(14), "         H    TITLE 40 ················· book40");
   EXPECT_EQ(s.text(15), "");
   EXPECT_EQ(s.text(24), "            Type the letter of a book to open it.  Books 33-40 of 40.");
-  EXPECT_EQ(s.text(25), "                               PgUp-Back  End-Quit");
+  EXPECT_EQ(s.text(25), "                      PgUp-Back  ◄─┘ or /-Search  End-Quit");
 
   // Back one screen, then H there is book 24.
   s.backend.key(kPgDn).key(kPgDn).key(kPgUp).key(ordinaryKey('h')).key(ordinaryKey(' '));

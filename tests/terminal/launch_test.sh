@@ -20,7 +20,7 @@ session_expect "shelf rows 7-9" "$(term_screen | sed -n 7,9p)" \
   "         A    Bad file name              broken
          B    LARDER SAMPLE ············ first
          C    LARDER SAMPLE ············ second"
-session_expect "shelf row 25" "$(term_row 25)" "$(centred "End-Quit")"
+session_expect "shelf row 25" "$(term_row 25)" "$(centred "◄─┘ or /-Search  End-Quit")"
 session_expect "shelf band" "$(session_colours bg 1)" "$(session_uniform 1 1)"
 session_expect "shelf bars" "$(session_colours bg 24 25)" "$(session_uniform 4 2)"
 

@@ -1,15 +1,11 @@
 // larder-book search [-r] [--recipes] DIR... TEXT
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "base/dos_names.h"
 #include "base/error.h"
@@ -17,7 +13,7 @@
 #include "bookfile/page_reader.h"
 #include "commands.h"
 #include "markup.h"
-#include "search/scan_core.h"
+#include "search/book_pool.h"
 #include "search/term_table.h"
 
 namespace larder::booktool {
@@ -112,20 +108,7 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
   BookFolder folder(dir);
   try {
     std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
-    findHitPagesWithLines(*file, terms, types, [&](const HitPage& hit) {
-      std::string_view name = "(header cannot be split)";
-      PageHeader header;
-      try {
-        if (hit.lineEnded) {
-          header = splitHeader(hit.firstLine);
-        } else {
-          // The header runs on past the page: read it as the reader does.
-          FileRecords records(*file);
-          header = readPageHeader(records, hit.record);
-        }
-        name = header.pageName;
-      } catch (const BasicError&) {
-      }
+    for (const NamedHit& hit : findNamedHits(*file, terms, types)) {
       char number[16] = "     ";
       auto [end, ec] = std::to_chars(number + 5, number + sizeof number, hit.record);
       std::size_t digits = static_cast<std::size_t>(end - (number + 5));
@@ -133,9 +116,9 @@ BookResult searchBook(const std::filesystem::path& dir, const std::vector<Search
       result.lines += prefix;
       result.lines.append(number + 5 + digits - width, width);
       result.lines += "  ";
-      appendShownBookText(result.lines, name);
+      appendShownBookText(result.lines, hit.pageName.value_or("(header cannot be split)"));
       result.lines += '\n';
-    });
+    }
   } catch (const BasicError& e) {
     result.lines.clear();
     result.failure = escapeControls((folder.dir / kBookFileName).string()) +
@@ -179,44 +162,25 @@ int runSearch(const Args& args) {
     books.insert(books.end(), found.begin(), found.end());
   }
 
-  // The books are shared out among the cores; each result keeps its place
+  // The books are shared out among the CPUs; each result keeps its place
   // and is printed, and let go, as soon as those before it are, so the
   // output comes in the books' order whatever finishes first.
   std::vector<BookResult> results(books.size());
-  std::vector<char> done(books.size(), 0);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < books.size();) {
-      BookResult result =
-          searchBook(books[i], terms, types, shelf ? escapeControls(books[i].string()) + ":" : "");
-      std::lock_guard lock(mutex);
-      results[i] = std::move(result);
-      done[i] = 1;
-      finished.notify_one();
-    }
-  };
-  std::size_t workers =
-      std::min<std::size_t>(books.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
-
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    BookResult result;
-    {
-      std::unique_lock lock(mutex);
-      finished.wait(lock, [&] { return done[i] != 0; });
-      result = std::move(results[i]);
-    }
-    if (!result.failure.empty()) {
-      std::cout << std::flush;
-      std::cerr << result.failure << "\n";
-      failed = true;
-    }
-    std::cout << result.lines;
-  }
-  for (auto& thread : pool) thread.join();
+  shareOut(
+      books.size(), usableCpus(),
+      [&](std::size_t i) {
+        results[i] = searchBook(books[i], terms, types,
+                                shelf ? escapeControls(books[i].string()) + ":" : "");
+      },
+      [&](std::size_t i) {
+        BookResult result = std::move(results[i]);
+        if (!result.failure.empty()) {
+          std::cout << std::flush;
+          std::cerr << result.failure << "\n";
+          failed = true;
+        }
+        std::cout << result.lines;
+      });
   std::cout << std::flush;
   return failed ? 1 : 0;
 }
