@@ -67,13 +67,17 @@ void fill(Console& con, int row, int from, int to, std::uint8_t colour, char c =
 
 class Shelf {
  public:
-  Shelf(Console& console, const std::vector<ShelfBook>& books) : con_(console), books_(books) {}
+  Shelf(Console& console, std::vector<ShelfBook> books) : con_(console), books_(std::move(books)) {}
 
   ProgramEnd run() {
     con_.setTextMode();
     con_.showCursor(false);
     for (;;) {
       draw();
+      // The next screen's titles are read while the key is awaited, once
+      // this screen is shown.
+      con_.present();
+      readTitles(first_ + kShelfRows);
       Key key = con_.waitKey();
       notice_.clear();
       int code = keyCode(key);
@@ -93,6 +97,14 @@ class Shelf {
 
  private:
   int count() const { return static_cast<int>(books_.size()); }
+
+  // Reads the titles of the screen of books from first on, those not read.
+  void readTitles(int first) {
+    for (int i = first; i < first + kShelfRows && i < count(); ++i) {
+      ShelfBook& book = books_[static_cast<std::size_t>(i)];
+      if (!book.titleRead) readShelfTitle(book);
+    }
+  }
 
   void open(const ShelfBook& book) {
     if (book.error != 0) {
@@ -125,6 +137,7 @@ class Shelf {
     put(con_, 4, 3, kBox, "\xBA" + std::string(74, ' ') + "\xBA");
     put(con_, 4, 28, kBoxText, "C H O O S E   A   B O O K");
     put(con_, 5, 3, kBox, "\xC8" + std::string(74, '\xCD') + "\xBC");
+    readTitles(first_);
     for (int i = 0; i < kShelfRows && first_ + i < count(); ++i)
       drawEntry(kFirstRow + i, static_cast<char>('A' + i),
                 books_[static_cast<std::size_t>(first_ + i)]);
@@ -176,32 +189,42 @@ class Shelf {
   }
 
   Console& con_;
-  const std::vector<ShelfBook>& books_;
+  std::vector<ShelfBook> books_;
   int first_ = 0;
   std::string notice_;
 };
 
 }  // namespace
 
-std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
+std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
+  // An ISSUE that is a link to nothing, or no file, is still a book: one
+  // that cannot be read.
+  std::error_code ignored;
+  fs::path issue;
+  try {
+    issue = resolveDosName(folder, kBookFileName);
+  } catch (const BasicError&) {
+    return std::nullopt;
+  }
+  if (!fs::exists(fs::symlink_status(issue, ignored))) return std::nullopt;
   ShelfBook book;
   book.folder = folder;
   book.name = screenName(folder.filename().string());
-  PosixFileSystem files(folder);
+  return book;
+}
+
+void readShelfTitle(ShelfBook& book) {
+  book.titleRead = true;
+  book.title.clear();
+  book.error = 0;
   try {
+    PosixFileSystem files(book.folder);
     auto issue = files.openInput(kBookFileName);
     IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
     book.title = shownTitle(record.title);
   } catch (const BasicError& e) {
-    // No ISSUE: no book. An ISSUE that is a link to nothing is a book that
-    // cannot be read.
-    std::error_code ignored;
-    if (e.number == kFileNotFound &&
-        !fs::is_symlink(resolveDosName(folder, kBookFileName), ignored))
-      return std::nullopt;
     book.error = e.number;
   }
-  return book;
 }
 
 std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
@@ -210,7 +233,7 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code ignored;
     if (!it->is_directory(ignored)) continue;
-    if (auto book = readShelfBook(it->path())) books.push_back(std::move(*book));
+    if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
   }
   std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
     return a.folder.filename().string() < b.folder.filename().string();
@@ -218,8 +241,8 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
   return books;
 }
 
-ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books) {
-  return Shelf(console, books).run();
+ProgramEnd runShelf(Console& console, std::vector<ShelfBook> books) {
+  return Shelf(console, std::move(books)).run();
 }
 
 }  // namespace larder

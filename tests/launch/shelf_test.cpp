@@ -3,10 +3,16 @@
 #include "launch/shelf.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "base/unique_fd.h"
 #include "bookfile/book_writer.h"
 #include "console/keys.h"
 #include "support/scenario.h"
@@ -217,6 +223,75 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   s.backend.key(kPgDn).key(kPgDn).key(kPgUp).key(ordinaryKey('h')).key(ordinaryKey(' '));
   EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(1), "PAGE 24");
+}
+
+// The files and folders opened below the book folders it watches, seen
+// through inotify from outside the program: "NAME/ISSUE" for a file opened
+// in NAME, "NAME/" for NAME listed.
+class OpenWatch {
+ public:
+  explicit OpenWatch(const std::vector<fs::path>& folders)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const fs::path& folder : folders)
+      names_[::inotify_add_watch(fd_.get(), folder.c_str(), IN_OPEN)] = folder.filename().string();
+  }
+  std::multiset<std::string> opened() {
+    std::multiset<std::string> seen;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        std::string folder = names_[event->wd];
+        seen.insert(event->len > 0 ? folder + "/" + event->name : folder + "/");
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return seen;
+  }
+
+ private:
+  UniqueFd fd_;
+  std::map<int, std::string> names_;
+};
+
+TEST(Shelf, ReadsTheTitlesOfTheRowsShownAndTheNextScreenOnly) {
+  Scenario s;
+  std::vector<fs::path> folders;
+  for (int i = 1; i <= 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "book%02d", i);
+    folders.push_back(s.dir.path() / name);
+    writeOnePageBook(folders.back(), "TITLE " + std::to_string(i), "PAGE");
+  }
+  // ISSUE in another case is found by listing its folder.
+  fs::rename(folders[0] / "ISSUE", folders[0] / "issue");
+  // Each ISSUE file of the books from-to opened once (book01's folder
+  // listed to find it).
+  auto issues = [](int from, int to) {
+    std::multiset<std::string> names;
+    for (int i = from; i <= to; ++i) {
+      char name[24];
+      std::snprintf(name, sizeof name, "book%02d/%s", i, i == 1 ? "issue" : "ISSUE");
+      names.insert(name);
+    }
+    if (from == 1) names.insert("book01/");
+    return names;
+  };
+
+  OpenWatch watch(folders);
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  ASSERT_EQ(books.size(), 40u);
+  EXPECT_EQ(watch.opened(), (std::multiset<std::string>{"book01/"}))
+      << "finding the books opens no ISSUE and lists only the folder without its exact name";
+
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
+  EXPECT_EQ(s.text(22), "         P    TITLE 16 ················· book16");
+  EXPECT_EQ(watch.opened(), issues(1, 32)) << "the screen shown and the next one";
+
+  s.backend.key(kPgDn).key(kPgUp).key(kPgDn).key(kPgDn);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
+  EXPECT_EQ(s.text(14), "         H    TITLE 40 ················· book40");
+  EXPECT_EQ(watch.opened(), issues(1, 40)) << "each title read once as the shelf pages";
 }
 
 }  // namespace
