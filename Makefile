@@ -8,10 +8,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 
 # The tests whose code runs threads (the tone player's, the book tool's
-# search over many books), run again under ThreadSanitizer, and the
-# programs they need built there.
-TSAN_TESTS ?= TerminalTones|BookToolSearch
-TSAN_TARGETS ?= test_terminal_backend test_tools larder larder-book
+# search over many books and its pool), run again under ThreadSanitizer,
+# and the programs they need built there.
+TSAN_TESTS ?= TerminalTones|BookToolSearch|SearchPool
+TSAN_TARGETS ?= test_terminal_backend test_tools test_search larder larder-book
 
 .PHONY: all help bootstrap build build-test build-fuzz build-tsan run book check test tsan lint fuzz \
   bench format clean install package

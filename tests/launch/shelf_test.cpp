@@ -3,18 +3,15 @@
 #include "launch/shelf.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "base/unique_fd.h"
 #include "bookfile/book_writer.h"
 #include "console/keys.h"
+#include "support/open_watch.h"
 #include "support/scenario.h"
 #include "support/screen_picture.h"
 
@@ -225,34 +222,7 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   EXPECT_EQ(s.text(1), "PAGE 24");
 }
 
-// The files and folders opened below the book folders it watches, seen
-// through inotify from outside the program: "NAME/ISSUE" for a file opened
-// in NAME, "NAME/" for NAME listed.
-class OpenWatch {
- public:
-  explicit OpenWatch(const std::vector<fs::path>& folders)
-      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    for (const fs::path& folder : folders)
-      names_[::inotify_add_watch(fd_.get(), folder.c_str(), IN_OPEN)] = folder.filename().string();
-  }
-  std::multiset<std::string> opened() {
-    std::multiset<std::string> seen;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t n; (n = ::read(fd_.get(), buffer, sizeof buffer)) > 0;) {
-      for (char* p = buffer; p < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(p);
-        std::string folder = names_[event->wd];
-        seen.insert(event->len > 0 ? folder + "/" + event->name : folder + "/");
-        p += sizeof(inotify_event) + event->len;
-      }
-    }
-    return seen;
-  }
-
- private:
-  UniqueFd fd_;
-  std::map<int, std::string> names_;
-};
+using testing::OpenWatch;
 
 TEST(Shelf, ReadsTheTitlesOfTheRowsShownAndTheNextScreenOnly) {
   Scenario s;

@@ -1,15 +1,14 @@
 // larder-book search [-r] [--recipes] DIR... TEXT
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <charconv>
-#include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
+#include <iterator>
 #include <stdexcept>
-#include <thread>
 
 #include "base/dos_names.h"
 #include "base/error.h"
@@ -19,6 +18,7 @@
 #include "markup.h"
 #include "search/scan_core.h"
 #include "search/term_table.h"
+#include "search/work_pool.h"
 
 namespace larder::booktool {
 
@@ -73,57 +73,91 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A folder holds a book when it has an entry ISSUE, found by its DOS name as
-// the reader finds it (letters in any case). One that is no readable file
-// (a folder, a broken link) is a book that cannot be read, and is told.
-bool holdsBook(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
-  return false;
-}
+// A book found below a folder: its folder, and the name its ISSUE has there.
+struct FoundBook {
+  std::filesystem::path dir;
+  std::string issueName;
+};
 
-// The book folders at or below dir, in the order of their names; folders
-// that cannot be listed are passed over, links to folders not followed.
-std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> books;
-  if (holdsBook(dir)) books.push_back(dir);
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(
-      dir, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code kindError;
-    if (it->is_directory(kindError) && !it->is_symlink(kindError) && holdsBook(it->path()))
-      books.push_back(it->path());
+// The book folders at or below dir, in the order of their names, each
+// folder listed once: it holds a book when one of its entries is ISSUE by
+// its DOS name, as the reader finds it (letters in any case; one that is no
+// readable file, as a folder or a broken link, is a book that cannot be read,
+// and is told). Folders that cannot be listed are passed over, links to
+// folders not followed.
+std::vector<FoundBook> booksBelow(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::vector<FoundBook> books;
+  std::vector<fs::path> toList = {dir};
+  while (!toList.empty()) {
+    fs::path folder = std::move(toList.back());
+    toList.pop_back();
+    std::string issue;
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (issue.empty() && sameDosName(name, kBookFileName)) issue = name;
+      std::error_code kindError;
+      if (it->is_directory(kindError) && !it->is_symlink(kindError)) toList.push_back(it->path());
+    }
+    if (!issue.empty()) books.push_back({std::move(folder), std::move(issue)});
   }
-  std::sort(books.begin(), books.end());
+  std::sort(books.begin(), books.end(),
+            [](const FoundBook& a, const FoundBook& b) { return a.dir < b.dir; });
   return books;
 }
+
+// Standard output in blocks of about kOutputBlock bytes, written whole.
+class BlockOutput {
+ public:
+  static constexpr std::size_t kOutputBlock = 1 << 20;
+  ~BlockOutput() { flush(); }
+  void append(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kOutputBlock) flush();
+  }
+  // Writes what is held; a failing write (a closed pipe) drops the rest.
+  void flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+  }
+
+ private:
+  std::string buffer_;
+};
 
 struct BookResult {
   std::string lines;    // the hits as printed
   std::string failure;  // the line for stderr, or empty
 };
 
-// Searches one book and writes its lines, each after `prefix`.
-BookResult searchBook(const std::filesystem::path& dir, const std::vector<SearchTerm>& terms,
+// Searches one book, its ISSUE under that name, and writes its lines, each
+// after `prefix`. A hit is named from the bytes the scan read.
+BookResult searchBook(const FoundBook& book, const std::vector<SearchTerm>& terms,
                       const std::string& types, const std::string& prefix) {
   BookResult result;
-  BookFolder folder(dir);
+  BookFolder folder(book.dir);
   try {
-    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
+    std::unique_ptr<InputFile> file = folder.files.openInput(book.issueName);
     findHitPagesWithLines(*file, terms, types, [&](const HitPage& hit) {
       std::string_view name = "(header cannot be split)";
       PageHeader header;
       try {
         if (hit.lineEnded) {
-          header = splitHeader(hit.firstLine);
+          name = headerFields(hit.firstLine)[0];
         } else {
           // The header runs on past the page: read it as the reader does.
           FileRecords records(*file);
           header = readPageHeader(records, hit.record);
+          name = header.pageName;
         }
-        name = header.pageName;
       } catch (const BasicError&) {
       }
       char number[16] = "     ";
@@ -164,60 +198,40 @@ int runSearch(const Args& args) {
 
   // A shelf (several folders, or -r) names the folder on every line.
   const bool shelf = options.recursive || options.folders.size() > 1;
-  std::vector<std::filesystem::path> books;
+  std::vector<FoundBook> books;
   bool failed = false;
   for (const auto& dir : options.folders) {
     if (!options.recursive) {
-      books.push_back(dir);
+      books.push_back({dir, std::string(kBookFileName)});
       continue;
     }
-    std::vector<std::filesystem::path> found = booksBelow(dir);
+    std::vector<FoundBook> found = booksBelow(dir);
     if (found.empty()) {
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
       failed = true;
     }
-    books.insert(books.end(), found.begin(), found.end());
+    books.insert(books.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
   }
 
-  // The books are shared out among the cores; each result keeps its place
-  // and is printed, and let go, as soon as those before it are, so the
-  // output comes in the books' order whatever finishes first.
-  std::vector<BookResult> results(books.size());
-  std::vector<char> done(books.size(), 0);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < books.size();) {
-      BookResult result =
-          searchBook(books[i], terms, types, shelf ? escapeControls(books[i].string()) + ":" : "");
-      std::lock_guard lock(mutex);
-      results[i] = std::move(result);
-      done[i] = 1;
-      finished.notify_one();
-    }
-  };
-  std::size_t workers =
-      std::min<std::size_t>(books.size(), std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> pool;
-  for (std::size_t w = 0; w < workers; ++w) pool.emplace_back(work);
-
-  for (std::size_t i = 0; i < books.size(); ++i) {
-    BookResult result;
-    {
-      std::unique_lock lock(mutex);
-      finished.wait(lock, [&] { return done[i] != 0; });
-      result = std::move(results[i]);
-    }
-    if (!result.failure.empty()) {
-      std::cout << std::flush;
-      std::cerr << result.failure << "\n";
-      failed = true;
-    }
-    std::cout << result.lines;
-  }
-  for (auto& thread : pool) thread.join();
-  std::cout << std::flush;
+  // A book a job, on as many threads as the process has processors to run
+  // them; each book's lines are printed as soon as those before it are, so
+  // the output comes in the books' order whatever finishes first.
+  BlockOutput out;
+  runInOrder<BookResult>(
+      books.size(), usableCpus(),
+      [&](std::size_t i) {
+        return searchBook(books[i], terms, types,
+                          shelf ? escapeControls(books[i].dir.string()) + ":" : "");
+      },
+      [&](std::size_t, BookResult& result) {
+        if (!result.failure.empty()) {
+          out.flush();
+          std::cerr << result.failure << "\n" << std::flush;
+          failed = true;
+        }
+        out.append(result.lines);
+      });
   return failed ? 1 : 0;
 }
 
