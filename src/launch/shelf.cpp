@@ -199,14 +199,12 @@ class Shelf {
 std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
   // An ISSUE that is a link to nothing, or no file, is still a book: one
   // that cannot be read.
+  // The exact name is looked at once, here; only without it is the folder
+  // listed for the name in another case.
   std::error_code ignored;
-  fs::path issue;
-  try {
-    issue = resolveDosName(folder, kBookFileName);
-  } catch (const BasicError&) {
+  if (!fs::exists(fs::symlink_status(folder / kBookFileName, ignored)) &&
+      !fs::exists(fs::symlink_status(resolveDosName(folder, kBookFileName), ignored)))
     return std::nullopt;
-  }
-  if (!fs::exists(fs::symlink_status(issue, ignored))) return std::nullopt;
   ShelfBook book;
   book.folder = folder;
   book.name = screenName(folder.filename().string());
@@ -235,8 +233,9 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
     if (!it->is_directory(ignored)) continue;
     if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
   }
+  // The folders share their parent: their whole paths sort as their names.
   std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
-    return a.folder.filename().string() < b.folder.filename().string();
+    return a.folder.native() < b.folder.native();
   });
   return books;
 }
