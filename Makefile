@@ -10,8 +10,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 
 # The tests whose code runs threads (the tone player's, the search of many
-# books in the book tool and on the shelf), run again under ThreadSanitizer,
-# and the programs they need built there.
+# books in the book tool and on the shelf, the search pool), run again under
+# ThreadSanitizer, and the programs they need built there.
 TSAN_TESTS ?= TerminalTones|BookToolSearch|BookPool|ShelfSearch
 TSAN_TARGETS ?= test_terminal_backend test_tools test_search test_launch larder larder-book
 

@@ -28,17 +28,19 @@ std::string dosNameKey(std::string_view name) {
 
 namespace {
 
-// The entry of the folder spelled like part, exact spelling first.
+// The entry of the folder spelled like part, exact spelling first: that is
+// tried by its name, and the folder is listed only when it is not there.
 std::string findEntry(const std::filesystem::path& folder, const std::string& part) {
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::symlink_status(folder / part, ignored))) return part;
   std::string found;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* entry = readdir(dir)) {
       std::string_view name = entry->d_name;
-      if (name == part) {
-        found = part;
+      if (sameDosName(name, part)) {
+        found = std::string(name);
         break;
       }
-      if (found.empty() && sameDosName(name, part)) found = std::string(name);
     }
     closedir(dir);
   }

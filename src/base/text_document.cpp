@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace larder {
 
@@ -10,33 +11,48 @@ constexpr std::uint8_t kLineFeed = '\n';
 constexpr std::uint8_t kEndMark = 26;
 }  // namespace
 
-TextDocument::TextDocument(ReadAt read, std::int64_t length) : read_(std::move(read)) {
-  std::vector<std::uint8_t> block(kBlock);
-  std::int64_t feeds = 0;
-  std::uint8_t last = 0, beforeLast = kLineFeed;  // the file's last two bytes
-  feedsBefore_.push_back(0);
-  while (length_ < length) {
-    auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - length_, kBlock));
-    std::size_t got = read_(length_, std::span(block.data(), want));
-    for (std::size_t from = 0; from < got; from += kIndexBytes) {
-      std::size_t to = std::min(got, from + kIndexBytes);
-      feeds += std::count(block.begin() + static_cast<std::ptrdiff_t>(from),
-                          block.begin() + static_cast<std::ptrdiff_t>(to), kLineFeed);
-      if (to - from == kIndexBytes) feedsBefore_.push_back(feeds);
-    }
-    if (got >= 2) beforeLast = block[got - 2];
-    if (got >= 1) {
-      if (got == 1) beforeLast = last;
-      last = block[got - 1];
-    }
-    length_ += static_cast<std::int64_t>(got);
-    if (got < want) break;  // the file is shorter than it said
+TextDocument::TextDocument(ReadAt read, std::int64_t length)
+    : read_(std::move(read)), length_(std::max<std::int64_t>(length, 0)) {
+  countBlock();
+}
+
+bool TextDocument::countBlock() const {
+  if (countedAll_) return false;
+  std::span<const std::uint8_t> block = bytes(counted_, kBlock);
+  for (std::size_t from = 0; from < block.size(); from += kIndexBytes) {
+    std::size_t to = std::min(block.size(), from + kIndexBytes);
+    feeds_ += std::count(block.begin() + static_cast<std::ptrdiff_t>(from),
+                         block.begin() + static_cast<std::ptrdiff_t>(to), kLineFeed);
+    if (to - from == kIndexBytes) feedsBefore_.push_back(feeds_);
   }
+  if (block.size() >= 2) beforeLast_ = block[block.size() - 2];
+  if (block.size() == 1) beforeLast_ = last_;
+  if (!block.empty()) last_ = block.back();
+  counted_ += static_cast<std::int64_t>(block.size());
+  // A short block is the end, also of a file shorter than it said.
+  if (block.size() < kBlock || counted_ >= length_) {
+    countedAll_ = true;
+    length_ = counted_;
+  }
+  return true;
+}
+
+long TextDocument::linesUpTo(long limit) const {
+  while (!countedAll_ && feeds_ < limit) countBlock();
+  // Before the end, each line feed counted ends a line that is there.
+  if (!countedAll_) return limit;
   // A line starts at 0 and after every line feed that is not the last byte;
   // a last byte 26 where a line would start ends the text, as the end does.
-  if (length_ == 0) return;
-  count_ = 1 + feeds - (last == kLineFeed ? 1 : 0);
-  if (last == kEndMark && (length_ == 1 || beforeLast == kLineFeed)) --count_;
+  long count = 0;
+  if (length_ > 0) {
+    count = static_cast<long>(1 + feeds_ - (last_ == kLineFeed ? 1 : 0));
+    if (last_ == kEndMark && (length_ == 1 || beforeLast_ == kLineFeed)) --count;
+  }
+  return std::min(count, limit);
+}
+
+long TextDocument::lineCount() const {
+  return linesUpTo(std::numeric_limits<long>::max());
 }
 
 std::span<const std::uint8_t> TextDocument::bytes(std::int64_t offset, std::size_t n) const {
@@ -95,7 +111,7 @@ std::int64_t TextDocument::startOf(long i) const {
 }
 
 std::string TextDocument::line(long i, std::size_t limit) const {
-  if (i < 0 || i >= count_) return {};
+  if (i < 0 || linesUpTo(i + 1) <= i) return {};
   std::int64_t start = startOf(i);
   std::int64_t end = lineEnd(start);
   nextLine_ = i + 1;

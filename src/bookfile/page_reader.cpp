@@ -48,19 +48,26 @@ std::string shownTitle(std::string_view title) {
   return std::string(title);
 }
 
-PageHeader splitHeader(std::string_view line) {
+std::array<std::string_view, kHeaderFields> headerFields(std::string_view line) {
   if (!line.empty()) line.remove_prefix(1);  // the kind byte
-  PageHeader header;
-  std::string* fields[kHeaderFields] = {&header.pageName,    &header.field2,    &header.field3,
-                                        &header.pageType,    &header.field5,    &header.field6,
-                                        &header.pageMessage, &header.pageTarget};
-  for (std::string* field : fields) {
-    std::size_t end = line.find(kFieldSeparator);
-    if (end == std::string_view::npos) throw BasicError(kIllegalFunctionCall);
-    *field = std::string(line.substr(0, end));
-    line.remove_prefix(end + 1);
+  // One pass over the bytes: a header is short, and a search names every
+  // hit page by it.
+  std::array<std::string_view, kHeaderFields> fields;
+  std::size_t field = 0, start = 0;
+  for (std::size_t i = 0; i < line.size() && field < fields.size(); ++i) {
+    if (line[i] == kFieldSeparator) {
+      fields[field++] = line.substr(start, i - start);
+      start = i + 1;
+    }
   }
-  return header;
+  if (field < fields.size()) throw BasicError(kIllegalFunctionCall);
+  return fields;
+}
+
+PageHeader splitHeader(std::string_view line) {
+  std::array<std::string_view, kHeaderFields> f = headerFields(line);
+  return PageHeader{std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3]),
+                    std::string(f[4]), std::string(f[5]), std::string(f[6]), std::string(f[7])};
 }
 
 PageTrailer readTrailer(std::string_view trailerText) {

@@ -4,6 +4,7 @@
 // lines and trailer needs no screen and no reader state. A refusal is a
 // BasicError with the number the reader reports.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -76,6 +77,9 @@ std::string shownTitle(std::string_view title);
 // Splits a header line (with its kind byte); fewer than eight separators is
 // error 5.
 PageHeader splitHeader(std::string_view line);
+// The same split as views into the line, in the order of PageHeader's
+// fields, for a caller that copies none of them.
+std::array<std::string_view, kHeaderFields> headerFields(std::string_view line);
 // Reads the links of a trailer line given without its kind byte.
 PageTrailer readTrailer(std::string_view trailerText);
 // The serial number a trailer holds in front of its links (no meaning to

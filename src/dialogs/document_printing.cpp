@@ -83,10 +83,9 @@ void sendDocument(Console& con, Viewer& viewer) {
   const Key esc = ordinaryKey(ascii::kEsc);
   Printout printout{con, viewer, {}};
   printout.emptyLines(kTopMargin);
-  const long n = docLineCount(viewer);
   // Between lines the keyboard is looked at without waiting: Esc stops the
-  // printout after the line just sent.
-  for (long i = 0; i < n && viewer.pressedKey != esc; ++i) {
+  // printout after the line just sent. The lines are counted as they go.
+  for (long i = 0; docLinesUpTo(viewer, i + 1) > i && viewer.pressedKey != esc; ++i) {
     if (viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);

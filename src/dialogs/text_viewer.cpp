@@ -19,11 +19,11 @@ namespace {
 // The lines a turn of the mouse wheel scrolls the window by.
 constexpr int kWheelLines = 3;
 
-// Finds the document's lines before anything is drawn, so that a document
-// that cannot be read leaves the page on the screen as it was, with the
-// failure reported on the message line. Returns false then. The lines
-// themselves are read from the file, which stays open, as they are shown
-// or printed.
+// Opens the document and reads its first block before anything is drawn, so
+// that a document that cannot be read leaves the page on the screen as it
+// was, with the failure reported on the message line. Returns false then.
+// The lines themselves are read from the file, which stays open, as they are
+// shown or printed, and counted only as far as the view goes.
 bool readDocument(Console& con, Viewer& viewer, const PageDescription& page,
                   std::string_view name) {
   // A view that ended by an error may have left its file open.
@@ -59,7 +59,8 @@ bool endsViewer(const Key& key) {
 // are ignored.
 void actOnKey(Console& con, Viewer& viewer) {
   const Key key = viewer.pressedKey;
-  const int n = docLineCount(viewer);
+  // Whether the document goes on below line `past`: counted only that far.
+  auto linesBelow = [&viewer](int past) { return docLinesUpTo(viewer, past + 1L) > past; };
   if (isScan(key, scan::kF1) || isScan(key, scan::kPgUp) || isKey(key, '1')) {
     if (viewer.docTop > 0) {
       viewer.docTop -= kViewerPageStep;
@@ -69,14 +70,14 @@ void actOnKey(Console& con, Viewer& viewer) {
     viewer.docTop += kViewerPageStep;
     redrawDocWindow(con, viewer);
   } else if (isKey(key, ' ')) {
-    if (viewer.docTop < n - kViewerPageStep) {
+    if (linesBelow(viewer.docTop + kViewerPageStep)) {
       viewer.docTop += kViewerPageStep;
       redrawDocWindow(con, viewer);
     }
   } else if (isScan(key, scan::kUp)) {
     if (viewer.docTop > 0) scrollDocBack(con, viewer);
   } else if (isScan(key, scan::kDown)) {
-    if (docBottom(viewer) < n) scrollDocForward(con, viewer);
+    if (linesBelow(docBottom(viewer))) scrollDocForward(con, viewer);
   } else if (isScan(key, scan::kF6) || isKey(key, '*')) {
     printDocument(con, viewer);
   } else if (isScan(key, scan::kHome)) {

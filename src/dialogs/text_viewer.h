@@ -9,9 +9,10 @@
 namespace larder {
 
 // Shows a .DOC document from the book's folder in the framed viewer until Esc
-// or F8. The document is read once to find its lines before anything is
-// drawn (a line is read again from the file when it is shown or printed);
-// one that cannot be read is reported as an alert on the message line and
+// or F8. Only the first block of the document is read before the first
+// window is drawn; its lines are counted on only as far as the view goes,
+// and a line is read again from the file when it is shown or printed. One
+// that cannot be read is reported as an alert on the message line and
 // the screen is left as it was. After a view rows 1 and 25 are blank in the
 // bar colour, the rest still shows the viewer; the caller draws its page
 // again.

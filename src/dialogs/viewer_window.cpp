@@ -42,8 +42,12 @@ std::string documentLine(const Viewer& viewer, long index, std::size_t limit) {
 }
 
 int docLineCount(const Viewer& viewer) {
+  return docLinesUpTo(viewer, std::numeric_limits<int>::max());
+}
+
+int docLinesUpTo(const Viewer& viewer, long limit) {
   return static_cast<int>(
-      std::min<long>(viewer.docLines.lineCount(), std::numeric_limits<int>::max()));
+      std::min<long>(viewer.docLines.linesUpTo(limit), std::numeric_limits<int>::max()));
 }
 
 int docBottom(const Viewer& viewer) {
@@ -81,7 +85,9 @@ void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t co
 }
 
 void redrawDocWindow(Console& con, Viewer& viewer) {
-  const int n = docLineCount(viewer);
+  // The lines as far as the window's last row: exact when the document ends
+  // before it, which is when docTop has to come back.
+  const int n = docLinesUpTo(viewer, std::max(viewer.docTop, 0) + long{kViewerWindowRows});
   if (viewer.docTop > n - kViewerPageStep) viewer.docTop = n - kViewerPageStep;
   if (viewer.docTop < 0) viewer.docTop = 0;
   blankRect(con.screen(), kViewerWindow, 0);
@@ -105,7 +111,7 @@ void scrollDocForward(Console& con, Viewer& viewer) {
   Screen& screen = con.screen();
   scrollRect(screen, kViewerWindow, ScrollDirection::kUp, 1, 0);
   long next = docBottom(viewer) + 1L;
-  if (next < docLineCount(viewer)) {
+  if (next < docLinesUpTo(viewer, next + 1)) {
     showDocLine(screen, kViewerWindowBottom, shownLine(viewer, next), screen.currentColour());
   }
   ++viewer.docTop;

@@ -16,6 +16,7 @@ namespace larder {
 
 inline constexpr int kViewerWindowTop = 3;
 inline constexpr int kViewerWindowBottom = 22;
+inline constexpr int kViewerWindowRows = kViewerWindowBottom - kViewerWindowTop + 1;
 inline constexpr Rect kViewerWindow = fullRows(kViewerWindowTop, kViewerWindowBottom);
 // The document's lines: green on black.
 inline constexpr int kDocTextColour = 2;
@@ -28,6 +29,10 @@ inline constexpr int kViewerPageStep = 18;
 std::string documentLine(const Viewer& viewer, long index, std::size_t limit = std::string::npos);
 // The number of lines of the document in the viewer (at most the largest int).
 int docLineCount(const Viewer& viewer);
+// The number of lines of the document in the viewer, or limit when it has at
+// least that many: the document is counted only as far as the view has gone,
+// so that opening and moving through it never wait for its end.
+int docLinesUpTo(const Viewer& viewer, long limit);
 // The index of the line on the window's last row.
 int docBottom(const Viewer& viewer);
 
@@ -43,7 +48,8 @@ void drawViewerKeyHelp(Console& con);
 // text never acts on the screen.
 void showDocLine(Screen& screen, int row, std::string_view line, std::uint8_t colour);
 
-// Brings docTop into range (at most N - 18, at least 0), draws the whole
+// Brings docTop into range (at most N - 18, at least 0; the document counted
+// only as far as the window's last row), draws the whole
 // window in kDocTextColour on 0.
 void redrawDocWindow(Console& con, Viewer& viewer);
 // Moves the window back one line: rows 3-22 scroll down and line docTop - 1

@@ -1,5 +1,8 @@
 #include "export/book_screens.h"
 
+#include <algorithm>
+
+#include "base/dos_names.h"
 #include "base/error.h"
 #include "bookfile/page_reader.h"
 #include "console/console_records.h"
@@ -17,10 +20,51 @@ namespace {
 // The exports show the screens of a colour display.
 constexpr ScreenLayout kColourLayout{.colourDisplay = 1};
 
+// A view of the held first bytes of a file; what lies past them is read
+// from the file itself.
+class HeldFile : public InputFile {
+ public:
+  HeldFile(std::shared_ptr<InputFile> file, std::shared_ptr<const std::vector<std::uint8_t>> held)
+      : file_(std::move(file)), held_(std::move(held)) {}
+  std::int64_t length() override { return file_->length(); }
+  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= held_->size())
+      return file_->readAt(offset, into);
+    std::size_t n = std::min(into.size(), held_->size() - static_cast<std::size_t>(offset));
+    std::copy_n(held_->begin() + offset, n, into.begin());
+    return n;
+  }
+
+ private:
+  std::shared_ptr<InputFile> file_;
+  std::shared_ptr<const std::vector<std::uint8_t>> held_;
+};
+
 }  // namespace
 
+std::unique_ptr<InputFile> HeldBookFiles::openInput(std::string_view dosName) {
+  if (!sameDosName(dosName, kBookFileName)) return folder_.openInput(dosName);
+  if (!book_) {
+    std::shared_ptr<InputFile> file = folder_.openInput(dosName);
+    auto bytes =
+        std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(std::min<std::int64_t>(
+            file->length(), std::int64_t{kLastAddressableRecord} * kRecordLength)));
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+      std::size_t got =
+          file->readAt(static_cast<std::int64_t>(done), std::span(*bytes).subspan(done));
+      if (got == 0) break;
+      done += got;
+    }
+    bytes->resize(done);  // a file shorter than it said
+    book_ = std::move(file);
+    held_ = std::move(bytes);
+  }
+  return std::make_unique<HeldFile>(book_, held_);
+}
+
 BookScreens::BookScreens(const std::filesystem::path& folder)
-    : folder_(folder), console_(backend_, folder_, printer_) {
+    : folder_(folder), console_(backend_, heldFiles_, printer_) {
   console_.setTextMode();
   contentsPage_ = openBook(console_);
 }

@@ -3,7 +3,9 @@
 // opening screen, the viewer's frame) into an off-screen console, for
 // exports: nothing is shown, no key is read, nothing sounds.
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,28 @@ struct DrawnPage {
   int record = 0;
   std::string name;
   PageDescription page;
+};
+
+// The book's folder with its ISSUE read once, at its first opening, and its
+// records served from memory to that opening and every later one: the
+// export draws each page with the reader's own code, which reads a record
+// again for each use (the page's name, its lines, the pages' starts, the
+// search's bytes). Only the records the reader can address are held; any
+// other name is the folder's.
+class HeldBookFiles : public FileSystem {
+ public:
+  explicit HeldBookFiles(FileSystem& folder) : folder_(folder) {}
+  std::unique_ptr<InputFile> openInput(std::string_view dosName) override;
+  std::unique_ptr<OutputFile> createOutput(std::string_view dosName) override {
+    return folder_.createOutput(dosName);
+  }
+  void remove(std::string_view dosName) override { folder_.remove(dosName); }
+  bool exists(std::string_view dosName) override { return folder_.exists(dosName); }
+
+ private:
+  FileSystem& folder_;
+  std::shared_ptr<InputFile> book_;                        // ISSUE, open once it has been opened
+  std::shared_ptr<const std::vector<std::uint8_t>> held_;  // its first bytes
 };
 
 class BookScreens {
@@ -65,8 +89,9 @@ class BookScreens {
 
  private:
   OffscreenBackend backend_;
-  PosixFileSystem folder_;  // the book's folder
-  NoPrinter printer_;       // an export prints nothing
+  PosixFileSystem folder_;            // the book's folder
+  HeldBookFiles heldFiles_{folder_};  // the folder with ISSUE held, for the console
+  NoPrinter printer_;                 // an export prints nothing
   Console console_;
   BookFiles files_;
   // The page description as the reader's page display leaves it, from one

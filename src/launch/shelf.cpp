@@ -1,6 +1,7 @@
 #include "launch/shelf.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -71,13 +72,17 @@ std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
 
 class Shelf {
  public:
-  Shelf(Console& console, const std::vector<ShelfBook>& books) : con_(console), books_(books) {}
+  Shelf(Console& console, std::vector<ShelfBook> books) : con_(console), books_(std::move(books)) {}
 
   ProgramEnd run() {
     con_.setTextMode();
     con_.showCursor(false);
     for (;;) {
       draw();
+      // The next screen's titles are read while the key is awaited, once
+      // this screen is shown.
+      con_.present();
+      readTitles(first_ + kShelfRows);
       std::optional<Key> key = shelfKey(waitKeyOrClick(con_));
       notice_.clear();
       if (!key) continue;
@@ -98,6 +103,14 @@ class Shelf {
     return std::to_string(count()) + (count() == 1 ? " book" : " books");
   }
 
+  // Reads the titles of the screen of books from first on, those not read.
+  void readTitles(int first) {
+    for (int i = first; i < first + kShelfRows && i < count(); ++i) {
+      ShelfBook& book = books_[static_cast<std::size_t>(i)];
+      if (!book.titleRead) readShelfTitle(book);
+    }
+  }
+
   void open(const ShelfBook& book) {
     if (book.error != 0) {
       notice_ = "That book cannot be read: " + errorText(book.error) + ".";
@@ -105,6 +118,14 @@ class Shelf {
     }
     // A book that ended by an error leaves its report on the shelf.
     notice_ = readOnShelf(con_, book, [](Console& c) { return runReader(c); });
+    bookmarks_.clear();  // reading a book may have left or taken its bookmark
+  }
+
+  // The page book i was left at, read once until a book has been read.
+  const std::optional<std::string>& bookmarkOf(std::size_t i) {
+    auto it = bookmarks_.find(i);
+    if (it == bookmarks_.end()) it = bookmarks_.emplace(i, bookmarkName(con_, books_[i])).first;
+    return it->second;
   }
 
   // The book index's search dialog over the whole shelf; its hits on a
@@ -125,15 +146,22 @@ class Shelf {
       showNoMatchesNotice(con_);
       return;
     }
+    // The hits screen names each book with a hit by its title.
+    for (const ShelfHit& hit : *hits) {
+      ShelfBook& book = books_[hit.book];
+      if (!book.titleRead) readShelfTitle(book);
+    }
     runShelfHits(con_, books_, *hits, request);
+    bookmarks_.clear();
     con_.setTextMode();
   }
 
   void draw() {
     drawShelfFrame(con_, "C H O O S E   A   B O O K", counted());
+    readTitles(first_);
     for (int i = 0; i < kShelfRows && first_ + i < count(); ++i)
       drawBook(kShelfFirstRow + i, static_cast<char>('A' + i),
-               books_[static_cast<std::size_t>(first_ + i)]);
+               static_cast<std::size_t>(first_ + i));
     drawShelfBars(con_,
                   ShelfBars{.notice = notice_,
                             .message = "Type the ^letter^ of a book to open it.",
@@ -142,7 +170,8 @@ class Shelf {
                   first_, count());
   }
 
-  void drawBook(int row, char letter, const ShelfBook& book) {
+  void drawBook(int row, char letter, std::size_t i) {
+    const ShelfBook& book = books_[i];
     ShelfEntry entry{
         .left = book.title, .leftColour = kShelfTitle, .leadered = true, .right = book.name};
     if (book.error != 0) {
@@ -155,38 +184,47 @@ class Shelf {
       entry.leadered = false;
     }
     int after = drawShelfEntry(con_, row, letter, entry);
-    if (std::optional<std::string> page = bookmarkName(con_, book))
+    if (const std::optional<std::string>& page = bookmarkOf(i))
       putShelfText(con_, row, std::max(kBookmarkColumn, after + 2), kBookmark,
                    std::string{kBookmarkMark, ' '} + *page);
   }
 
   Console& con_;
-  const std::vector<ShelfBook>& books_;
+  std::vector<ShelfBook> books_;
+  std::map<std::size_t, std::optional<std::string>> bookmarks_;  // by book, as read
   int first_ = 0;
   std::string notice_;
 };
 
 }  // namespace
 
-std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
+std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
+  // An ISSUE that is a link to nothing, or no file, is still a book: one
+  // that cannot be read.
+  // The exact name is looked at once, here; only without it is the folder
+  // listed for the name in another case.
+  std::error_code ignored;
+  if (!fs::exists(fs::symlink_status(folder / kBookFileName, ignored)) &&
+      !fs::exists(fs::symlink_status(resolveDosName(folder, kBookFileName), ignored)))
+    return std::nullopt;
   ShelfBook book;
   book.folder = folder;
   book.name = screenName(folder.filename().string());
-  PosixFileSystem files(folder);
+  return book;
+}
+
+void readShelfTitle(ShelfBook& book) {
+  book.titleRead = true;
+  book.title.clear();
+  book.error = 0;
   try {
+    PosixFileSystem files(book.folder);
     auto issue = files.openInput(kBookFileName);
     IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
     book.title = shownTitle(record.title);
   } catch (const BasicError& e) {
-    // No ISSUE: no book. An ISSUE that is a link to nothing is a book that
-    // cannot be read.
-    std::error_code ignored;
-    if (e.number == kFileNotFound &&
-        !fs::is_symlink(resolveDosName(folder, kBookFileName), ignored))
-      return std::nullopt;
     book.error = e.number;
   }
-  return book;
 }
 
 std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
@@ -195,16 +233,17 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code ignored;
     if (!it->is_directory(ignored)) continue;
-    if (auto book = readShelfBook(it->path())) books.push_back(std::move(*book));
+    if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
   }
+  // The folders share their parent: their whole paths sort as their names.
   std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
-    return a.folder.filename().string() < b.folder.filename().string();
+    return a.folder.native() < b.folder.native();
   });
   return books;
 }
 
-ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books) {
-  return Shelf(console, books).run();
+ProgramEnd runShelf(Console& console, std::vector<ShelfBook> books) {
+  return Shelf(console, std::move(books)).run();
 }
 
 }  // namespace larder

@@ -16,15 +16,21 @@ namespace larder {
 
 struct ShelfBook {
   std::filesystem::path folder;
-  std::string name;   // the folder's name, as code page 437 for the screen
-  std::string title;  // from the issue record, without trailing blanks
-  int error = 0;      // why the issue record cannot be read, or 0
+  std::string name;        // the folder's name, as code page 437 for the screen
+  bool titleRead = false;  // title and error have been read from the issue record
+  std::string title;       // from the issue record, without trailing blanks
+  int error = 0;           // why the issue record cannot be read, or 0
 };
 
-// The book in a folder as the shelf lists it: only its issue record is
-// read. Without an ISSUE there is no book (empty).
-std::optional<ShelfBook> readShelfBook(const std::filesystem::path& folder);
-// The books one level below the folder, in the order of their folder names.
+// The book in a folder as the shelf lists it, its title not yet read: a
+// folder with an entry ISSUE (tried by that exact name before the folder is
+// listed for it in another case). Without one there is no book (empty).
+std::optional<ShelfBook> shelfBookIn(const std::filesystem::path& folder);
+// Reads the book's issue record, its only read: the title, or why it cannot
+// be read.
+void readShelfTitle(ShelfBook& book);
+// The books one level below the folder, in the order of their folder names,
+// their titles not yet read: the shelf reads those of the rows it shows.
 std::vector<ShelfBook> findShelfBooks(const std::filesystem::path& folder);
 
 // How many books one screen of the shelf lists.
@@ -32,7 +38,9 @@ inline constexpr int kShelfRows = 16;
 
 // Shows the shelf on the console until End; a letter opens its book on a
 // console of its own, on the same screen, keys and printer, with the files
-// of the book's folder. Returns how the program ends.
-ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books);
+// of the book's folder. Titles are read for the rows on the screen, before
+// it is drawn, and for the next screen's once it is shown. Returns how the
+// program ends.
+ProgramEnd runShelf(Console& console, std::vector<ShelfBook> books);
 
 }  // namespace larder

@@ -25,6 +25,18 @@ std::size_t shareOut(std::size_t count, std::size_t workers,
                      const std::function<void(std::size_t)>& work,
                      const std::function<void(std::size_t)>& inOrder,
                      const std::function<bool(std::size_t)>& goOn) {
+  // One worker (or one item): everything on the calling thread, one item
+  // after the other, and no thread is started.
+  if (std::min(count, workers) <= 1) {
+    std::size_t handed = 0;
+    while (handed < count) {
+      work(handed);
+      inOrder(handed);
+      ++handed;
+      if (goOn && handed < count && !goOn(handed)) break;
+    }
+    return handed;
+  }
   std::mutex mutex;
   std::condition_variable finished;
   std::vector<char> done(count, 0);
@@ -48,8 +60,7 @@ std::size_t shareOut(std::size_t count, std::size_t workers,
     }
   };
   std::vector<std::thread> pool;
-  for (std::size_t w = 0; w < std::min(count, std::max<std::size_t>(workers, 1)); ++w)
-    pool.emplace_back(worker);
+  for (std::size_t w = 0; w < std::min(count, workers); ++w) pool.emplace_back(worker);
 
   // What inOrder or goOn throws stops the work too; it is thrown on once
   // the workers have finished.
@@ -88,22 +99,33 @@ std::size_t shareOut(std::size_t count, std::size_t workers,
   return handed;
 }
 
-std::vector<NamedHit> findNamedHits(InputFile& book, const std::vector<SearchTerm>& terms,
-                                    const std::string& types) {
-  std::vector<NamedHit> hits;
+void forEachNamedHit(InputFile& book, const std::vector<SearchTerm>& terms,
+                     const std::string& types,
+                     const std::function<void(int, std::optional<std::string_view>)>& hitOn) {
   findHitPagesWithLines(book, terms, types, [&](const HitPage& hit) {
-    NamedHit named{.record = hit.record, .pageName = std::nullopt};
+    std::optional<std::string_view> name;
+    PageHeader header;  // holds the name of a header read on past the page
     try {
       if (hit.lineEnded) {
-        named.pageName = splitHeader(hit.firstLine).pageName;
+        name = headerFields(hit.firstLine)[0];
       } else {
         FileRecords records(book);
-        named.pageName = readPageHeader(records, hit.record).pageName;
+        header = readPageHeader(records, hit.record);
+        name = header.pageName;
       }
     } catch (const BasicError&) {
       // A header that cannot be split: the page is a hit all the same.
     }
-    hits.push_back(std::move(named));
+    hitOn(hit.record, name);
+  });
+}
+
+std::vector<NamedHit> findNamedHits(InputFile& book, const std::vector<SearchTerm>& terms,
+                                    const std::string& types) {
+  std::vector<NamedHit> hits;
+  forEachNamedHit(book, terms, types, [&](int record, std::optional<std::string_view> name) {
+    hits.push_back(
+        {.record = record, .pageName = name ? std::optional<std::string>(*name) : std::nullopt});
   });
   return hits;
 }

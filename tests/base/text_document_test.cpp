@@ -83,13 +83,19 @@ TEST(TextDocument, AnyLineInAnyOrderIsTheLineTheLineRuleReads) {
 }
 
 TEST(TextDocument, ALineCostsItsOwnBytesNotTheDocuments) {
-  // 200,000 lines of 3 bytes: opening reads the file once; a window of 20
-  // lines anywhere reads little more than those lines.
+  // 200,000 lines of 3 bytes: opening reads the first block only, the count
+  // reads the rest once; a window of 20 lines anywhere reads little more
+  // than those lines.
   std::string text;
   for (int i = 0; i < 200000; ++i) text += "ab\n";
   CountedDocument d(text);
-  EXPECT_EQ(d.read, text.size()) << "one pass to find the lines";
+  EXPECT_LE(d.read, 64u * 1024) << "opening reads the first block";
+  EXPECT_EQ(d.doc.linesUpTo(20), 20);
+  EXPECT_LE(d.read, 64u * 1024) << "the first window is in the first block";
   ASSERT_EQ(d.doc.lineCount(), 200000);
+  EXPECT_EQ(d.read, text.size()) << "one pass to count the lines";
+  EXPECT_EQ(d.doc.lineCount(), 200000);
+  EXPECT_EQ(d.read, text.size()) << "counted once";
   for (long top : {0L, 199980L, 100000L, 3L}) {
     d.read = 0;
     for (long i = top; i < top + 20; ++i) EXPECT_EQ(d.doc.line(i, 80), "ab");
@@ -104,6 +110,37 @@ TEST(TextDocument, ALineCostsItsOwnBytesNotTheDocuments) {
   CountedDocument wide(std::string(1'000'000, 'w') + "\t\r\n");
   EXPECT_EQ(wide.doc.line(0, 80), std::string(80, 'w'));
   EXPECT_EQ(wide.doc.line(0).size(), 1'000'000u) << "whole when no limit is given";
+}
+
+TEST(TextDocument, TheLinesAreCountedOnlyAsFarAsTheyAreAskedFor) {
+  // A file whose bytes past the first few blocks cannot be read: its start
+  // opens and shows, and the failure comes only when the count reaches it.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  constexpr std::int64_t kReadable = 256 * 1024;
+  TextDocument doc(
+      [&text](std::int64_t offset, std::span<std::uint8_t> into) -> std::size_t {
+        if (offset + static_cast<std::int64_t>(into.size()) > kReadable)
+          throw BasicError(kDeviceIOError);
+        return MemoryFile(text).readAt(offset, into);
+      },
+      static_cast<std::int64_t>(text.size()));
+  EXPECT_FALSE(doc.empty());
+  EXPECT_EQ(doc.linesUpTo(20), 20);
+  EXPECT_EQ(doc.line(19), "line 19");
+  EXPECT_EQ(doc.linesUpTo(10000), 10000) << "line 9999 ends inside the readable blocks";
+  EXPECT_EQ(doc.line(9999), "line 9999");
+  EXPECT_EQ(testing::errorOf([&] { doc.lineCount(); }), kDeviceIOError);
+  EXPECT_EQ(doc.line(20), "line 20") << "a failed count leaves what was counted";
+
+  // Asked in any order of limits, the count and the lines are those of a
+  // document counted whole.
+  TextDocument all = testing::textDocument(text);
+  for (long limit : {1L, 100000L, 5L, 99999L, 100001L, 0L})
+    EXPECT_EQ(all.linesUpTo(limit), std::min(limit, 100000L)) << limit;
+  TextDocument ends = testing::textDocument(text + "\x1a");
+  EXPECT_EQ(ends.linesUpTo(200000), 100000) << "the end mark after the last block is no line";
+  EXPECT_EQ(ends.line(99999), "line 99999");
 }
 
 TEST(TextDocument, AFailingReadAtOpeningIsTheReadersError) {

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/text_lines.h"
 #include "console/keys.h"
 #include "dialogs/viewer_window.h"
 #include "support/scenario.h"
@@ -177,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"ten lines: Down stays", 10, {kDown}, 0},
         {"an empty document stays empty", 0, {kPgDn, ordinaryKey(' '), kDown, kEnd, kHome}, 0},
         {"a document longer than 501 lines shows its end", 600, repeated(kPgDn, 40), 582},
+        {"a document of many blocks pages to its last line", 20000, repeated(kPgDn, 1111), 19982},
+        {"and Down stops at its end", 20000, repeated(kPgDn, 1111) + repeated(kDown, 3), 19982},
     }),
     [](const ::testing::TestParamInfo<WalkCase>& info) {
       std::string name;
@@ -239,6 +243,32 @@ TEST_F(Viewer, ALineLongerThanTheWindowIsCutAtItsEdge) {
   EXPECT_EQ(s.reader.viewer.docLines.line(0).size(), 100u)
       << "the line itself is kept whole for printing";
   EXPECT_EQ(s.row(2, 1, 1), "═") << "nothing spills over the frame";
+}
+
+TEST_F(Viewer, TheFirstWindowIsDrawnBeforeTheDocumentIsCounted) {
+  // 100,000 lines; once the first window is drawn, the file's second half
+  // is written over in place with lines of another length. The count then
+  // taken is that of the bytes as they are now: the viewer had not counted
+  // past its first block when it drew.
+  std::string text = numberedLines(100000);
+  s.dir.write("DOC.DOC", text);
+  ASSERT_FALSE(view("DOC.DOC", {}));
+  EXPECT_EQ(window(), windowAt(0, 100000));
+
+  const std::size_t half = text.size() / 2;
+  std::string tail;
+  while (tail.size() + 10 <= text.size() - half) tail += "xxxxxxxx\r\n";
+  tail += std::string(text.size() - half - tail.size() - 2, 'y') + "\r\n";
+  {
+    std::fstream file(s.dir.path() / "DOC.DOC", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(half));
+    file.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  }
+  text.replace(half, tail.size(), tail);
+  long expected = 0;
+  for (std::size_t pos = 0; !atTextEnd(text, pos); ++expected) nextTextLine(text, pos);
+  EXPECT_EQ(docLineCount(s.reader.viewer), expected);
+  EXPECT_NE(expected, 100000);
 }
 
 TEST_F(Viewer, AShorterSecondDocumentShowsNoneOfTheFirst) {

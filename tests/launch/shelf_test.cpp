@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "bookfile/book_writer.h"
 #include "console/keys.h"
+#include "support/open_watch.h"
 #include "support/scenario.h"
 #include "support/screen_picture.h"
 
@@ -217,6 +220,56 @@ TEST(Shelf, PagesThroughManyBooksSixteenAtATime) {
   s.backend.key(kPgDn).key(kPgDn).key(kPgUp).key(ordinaryKey('h')).key(ordinaryKey(' '));
   EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
   EXPECT_EQ(s.text(1), "PAGE 24");
+}
+
+using testing::OpenWatch;
+
+TEST(Shelf, ReadsTheTitlesOfTheRowsShownAndTheNextScreenOnly) {
+  Scenario s;
+  std::vector<fs::path> folders;
+  for (int i = 1; i <= 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "book%02d", i);
+    folders.push_back(s.dir.path() / name);
+    writeOnePageBook(folders.back(), "TITLE " + std::to_string(i), "PAGE");
+  }
+  // ISSUE in another case is found by listing its folder.
+  fs::rename(folders[0] / "ISSUE", folders[0] / "issue");
+  // Each ISSUE file of the books from-to opened once (book01's folder
+  // listed to find it).
+  // The ISSUE of each book from..to; and each folder of a book shown
+  // (shownFrom..shownTo) listed once, for the bookmark that no book has.
+  auto issues = [](int from, int to, int shownFrom, int shownTo) {
+    std::multiset<std::string> names;
+    for (int i = from; i <= to; ++i) {
+      char name[24];
+      std::snprintf(name, sizeof name, "book%02d/%s", i, i == 1 ? "issue" : "ISSUE");
+      names.insert(name);
+    }
+    if (from == 1) names.insert("book01/");
+    for (int i = shownFrom; i <= shownTo; ++i) {
+      char name[24];
+      std::snprintf(name, sizeof name, "book%02d/", i);
+      names.insert(name);
+    }
+    return names;
+  };
+
+  OpenWatch watch(folders);
+  std::vector<ShelfBook> books = findShelfBooks(s.dir.path());
+  ASSERT_EQ(books.size(), 40u);
+  EXPECT_EQ(watch.opened(), (std::multiset<std::string>{"book01/"}))
+      << "finding the books opens no ISSUE and lists only the folder without its exact name";
+
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
+  EXPECT_EQ(s.text(22), "         P    TITLE 16 ················· book16");
+  EXPECT_EQ(watch.opened(), issues(1, 32, 1, 16)) << "the screen shown and the next one";
+
+  s.backend.key(kPgDn).key(kPgUp).key(kPgDn).key(kPgDn);
+  EXPECT_THROW(runShelf(s.console, books), ScriptEnded);
+  EXPECT_EQ(s.text(14), "         H    TITLE 40 ················· book40");
+  EXPECT_EQ(watch.opened(), issues(1, 40, 1, 40))
+      << "each title and bookmark read once as the shelf pages";
 }
 
 }  // namespace

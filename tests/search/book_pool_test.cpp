@@ -9,12 +9,49 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "support/only_cpus.h"
+
 namespace larder {
 namespace {
+
+// The threads the items' work ran on.
+std::set<std::thread::id> threadsOf(std::size_t count, std::size_t workers) {
+  std::set<std::thread::id> threads;
+  std::mutex mutex;
+  std::size_t handed = shareOut(
+      count, workers,
+      [&](std::size_t) {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+      },
+      [](std::size_t) {});
+  EXPECT_EQ(handed, count);
+  return threads;
+}
+
+TEST(BookPool, NeverRunsOnMoreThreadsThanTheProcessMayUseCpus) {
+  const std::size_t all = usableCpus();
+  ASSERT_GE(all, 1u);
+  {
+    testing::OnlyCpus one(1);
+    EXPECT_EQ(usableCpus(), 1u);
+    EXPECT_EQ(threadsOf(50, usableCpus()), std::set{std::this_thread::get_id()})
+        << "one CPU: the work runs on the calling thread, no thread is started";
+  }
+  EXPECT_EQ(usableCpus(), all) << "put back";
+  if (all < 2) GTEST_SKIP() << "one CPU only";
+  testing::OnlyCpus two(2);
+  ASSERT_EQ(usableCpus(), 2u);
+  std::set<std::thread::id> threads = threadsOf(200, usableCpus());
+  EXPECT_LE(threads.size(), 2u);
+  EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
 
 TEST(BookPool, HandsEachItemOnInOrderWhateverFinishesFirst) {
   constexpr std::size_t kCount = 24;

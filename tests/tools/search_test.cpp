@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "bookfile/page_reader.h"
 #include "searchdialog/search_dialog.h"
+#include "support/only_cpus.h"
+#include "support/open_watch.h"
 #include "support/scenario.h"
 #include "tool_runner.h"
 
@@ -163,24 +167,46 @@ TEST(BookToolSearch, AShelfSearchPrintsEachBooksHitsInTheirOrder) {
        false,
        empty + ": holds no book"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = {"search"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    ToolRun run = runTool(args);
-    EXPECT_EQ(run.out, shelfLines(c.books, c.text, c.recipesOnly));
-    if (c.err.empty()) {
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.err, "");
-    } else {
-      EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
-      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-      EXPECT_EQ(run.status, 1);
+  // On every processor the process may use, and on one (the books then
+  // searched one after the other, on no thread of their own).
+  for (int cpus : {0, 1})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what + std::string(cpus ? " on one processor" : ""));
+      std::optional<OnlyCpus> one;
+      if (cpus) one.emplace(cpus);
+      std::vector<std::string> args = {"search"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      ToolRun run = runTool(args);
+      EXPECT_EQ(run.out, shelfLines(c.books, c.text, c.recipesOnly));
+      if (c.err.empty()) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.status, 1);
+      }
     }
-  }
   // A case cannot pass by finding nothing.
   EXPECT_NE(shelfLines({a, d}, "butter", false).find(d + ":    2  BUTTER CAKE\n"),
             std::string::npos);
+}
+
+TEST(BookToolSearch, AShelfSearchListsEachFolderOnceAndOpensEachIssueOnce) {
+  Shelf shelf;
+  std::vector<std::filesystem::path> folders = {shelf.path()};
+  for (const char* name : {"a", "b", "b/c", "d", "e", "empty"}) folders.push_back(shelf.book(name));
+  std::multiset<std::string> expected = {"shelf/", "a/",     "b/",      "c/",      "d/",
+                                         "e/",     "empty/", "a/ISSUE", "c/ISSUE", "d/ISSUE"};
+  // e's ISSUE is a folder: the walk lists it, and the search opens it to
+  // find it is no file.
+  folders.push_back(shelf.book("e/ISSUE"));
+  expected.insert({"ISSUE/", "ISSUE/"});
+  OpenWatch watch(folders);
+  ToolRun run = runTool({"search", "-r", shelf.path().string(), "butter"});
+  EXPECT_EQ(run.status, 1) << "the book that cannot be read";
+  EXPECT_NE(run.out, "");
+  EXPECT_EQ(watch.opened(), expected);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // larder-book search [-r] [--recipes] DIR... TEXT
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "base/dos_names.h"
@@ -69,56 +72,90 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A folder holds a book when it has an entry ISSUE, found by its DOS name as
-// the reader finds it (letters in any case). One that is no readable file
-// (a folder, a broken link) is a book that cannot be read, and is told.
-bool holdsBook(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
-  return false;
-}
+// A book found below a folder: its folder, and the name its ISSUE has there.
+struct FoundBook {
+  std::filesystem::path dir;
+  std::string issueName;
+};
 
-// The book folders at or below dir, in the order of their names; folders
-// that cannot be listed are passed over, links to folders not followed.
-std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> books;
-  if (holdsBook(dir)) books.push_back(dir);
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(
-      dir, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code kindError;
-    if (it->is_directory(kindError) && !it->is_symlink(kindError) && holdsBook(it->path()))
-      books.push_back(it->path());
+// The book folders at or below dir, in the order of their names, each
+// folder listed once: it holds a book when one of its entries is ISSUE by
+// its DOS name, as the reader finds it (letters in any case; one that is no
+// readable file, as a folder or a broken link, is a book that cannot be read,
+// and is told). Folders that cannot be listed are passed over, links to
+// folders not followed.
+std::vector<FoundBook> booksBelow(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::vector<FoundBook> books;
+  std::vector<fs::path> toList = {dir};
+  while (!toList.empty()) {
+    fs::path folder = std::move(toList.back());
+    toList.pop_back();
+    std::string issue;
+    std::error_code ec;
+    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (issue.empty() && sameDosName(name, kBookFileName)) issue = name;
+      std::error_code kindError;
+      if (it->is_directory(kindError) && !it->is_symlink(kindError)) toList.push_back(it->path());
+    }
+    if (!issue.empty()) books.push_back({std::move(folder), std::move(issue)});
   }
-  std::sort(books.begin(), books.end());
+  std::sort(books.begin(), books.end(),
+            [](const FoundBook& a, const FoundBook& b) { return a.dir < b.dir; });
   return books;
 }
+
+// Standard output in blocks of about kOutputBlock bytes, written whole.
+class BlockOutput {
+ public:
+  static constexpr std::size_t kOutputBlock = 1 << 20;
+  ~BlockOutput() { flush(); }
+  void append(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kOutputBlock) flush();
+  }
+  // Writes what is held; a failing write (a closed pipe) drops the rest.
+  void flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+  }
+
+ private:
+  std::string buffer_;
+};
 
 struct BookResult {
   std::string lines;    // the hits as printed
   std::string failure;  // the line for stderr, or empty
 };
 
-// Searches one book and writes its lines, each after `prefix`.
-BookResult searchBook(const std::filesystem::path& dir, const std::vector<SearchTerm>& terms,
+// Searches one book, its ISSUE under that name, and writes its lines, each
+// after `prefix`. A hit is named from the bytes the scan read.
+BookResult searchBook(const FoundBook& book, const std::vector<SearchTerm>& terms,
                       const std::string& types, const std::string& prefix) {
   BookResult result;
-  BookFolder folder(dir);
+  BookFolder folder(book.dir);
   try {
-    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
-    for (const NamedHit& hit : findNamedHits(*file, terms, types)) {
+    std::unique_ptr<InputFile> file = folder.files.openInput(book.issueName);
+    forEachNamedHit(*file, terms, types, [&](int record, std::optional<std::string_view> name) {
       char number[16] = "     ";
-      auto [end, ec] = std::to_chars(number + 5, number + sizeof number, hit.record);
+      auto [end, ec] = std::to_chars(number + 5, number + sizeof number, record);
       std::size_t digits = static_cast<std::size_t>(end - (number + 5));
       std::size_t width = std::max<std::size_t>(digits, 5);
       result.lines += prefix;
       result.lines.append(number + 5 + digits - width, width);
       result.lines += "  ";
-      appendShownBookText(result.lines, hit.pageName.value_or("(header cannot be split)"));
+      appendShownBookText(result.lines, name.value_or("(header cannot be split)"));
       result.lines += '\n';
-    }
+    });
   } catch (const BasicError& e) {
     result.lines.clear();
     result.failure = escapeControls((folder.dir / kBookFileName).string()) +
@@ -147,41 +184,43 @@ int runSearch(const Args& args) {
 
   // A shelf (several folders, or -r) names the folder on every line.
   const bool shelf = options.recursive || options.folders.size() > 1;
-  std::vector<std::filesystem::path> books;
+  std::vector<FoundBook> books;
   bool failed = false;
   for (const auto& dir : options.folders) {
     if (!options.recursive) {
-      books.push_back(dir);
+      books.push_back({dir, std::string(kBookFileName)});
       continue;
     }
-    std::vector<std::filesystem::path> found = booksBelow(dir);
+    std::vector<FoundBook> found = booksBelow(dir);
     if (found.empty()) {
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
       failed = true;
     }
-    books.insert(books.end(), found.begin(), found.end());
+    books.insert(books.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
   }
 
-  // The books are shared out among the CPUs; each result keeps its place
-  // and is printed, and let go, as soon as those before it are, so the
-  // output comes in the books' order whatever finishes first.
+  // The books are shared out among the CPUs the process may use; each
+  // book's lines are printed as soon as those before it are, so the output
+  // comes in the books' order whatever finishes first, and a result is let
+  // go once it is printed.
   std::vector<BookResult> results(books.size());
+  BlockOutput out;
   shareOut(
       books.size(), usableCpus(),
       [&](std::size_t i) {
         results[i] = searchBook(books[i], terms, types,
-                                shelf ? escapeControls(books[i].string()) + ":" : "");
+                                shelf ? escapeControls(books[i].dir.string()) + ":" : "");
       },
       [&](std::size_t i) {
         BookResult result = std::move(results[i]);
         if (!result.failure.empty()) {
-          std::cout << std::flush;
-          std::cerr << result.failure << "\n";
+          out.flush();
+          std::cerr << result.failure << "\n" << std::flush;
           failed = true;
         }
-        std::cout << result.lines;
+        out.append(result.lines);
       });
-  std::cout << std::flush;
   return failed ? 1 : 0;
 }
 
