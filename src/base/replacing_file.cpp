@@ -10,10 +10,6 @@ namespace larder {
 
 namespace {
 
-[[noreturn]] void fail(int err) {
-  throw std::system_error(err, std::generic_category());
-}
-
 // The mode a newly created file gets: rw for all, less the process's umask.
 mode_t newFileMode() {
   mode_t mask = ::umask(0);
@@ -23,6 +19,10 @@ mode_t newFileMode() {
 
 }  // namespace
 
+FileWriteError::FileWriteError(const std::filesystem::path& p, int err)
+    : std::system_error(err, std::generic_category(), p.string() + ": cannot be written"),
+      path(p) {}
+
 ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {
   // Built by appending: GCC 12 at -O3 takes the chain of + for an overlap.
   std::string leaf = ".";
@@ -30,7 +30,7 @@ ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(t
   leaf += ".XXXXXX";
   temporary_ = (target_.parent_path() / leaf).string();
   fd_.reset(::mkstemp(temporary_.data()));
-  if (!fd_) fail(errno);
+  if (!fd_) throw FileWriteError(target_, errno);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -44,13 +44,13 @@ void ReplacingFile::discard() {
 }
 
 void ReplacingFile::write(std::span<const std::uint8_t> bytes) {
-  if (!fd_) fail(EBADF);
+  if (!fd_) throw FileWriteError(target_, EBADF);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(errno);
+      throw FileWriteError(target_, errno);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -61,7 +61,7 @@ void ReplacingFile::write(std::string_view bytes) {
 }
 
 void ReplacingFile::commit() {
-  if (!fd_) fail(EBADF);
+  if (!fd_) throw FileWriteError(target_, EBADF);
   int err = 0;
   // A file system that cannot sync (EINVAL) keeps the file as it can.
   if (::fsync(fd_.get()) != 0 && errno != EINVAL) err = errno;
@@ -71,7 +71,7 @@ void ReplacingFile::commit() {
   if (err == 0) return;
   fd_.reset();
   ::unlink(temporary_.c_str());
-  fail(err);
+  throw FileWriteError(target_, err);
 }
 
 void replaceFile(const std::filesystem::path& target, std::string_view bytes) {

@@ -7,17 +7,26 @@
 // failure part way, or a file never committed, leaves the old file as it
 // was and no temporary file behind.
 //
-// Failures throw std::system_error with the errno of the failed call.
+// Failures throw FileWriteError: the file's name and the errno of the
+// failed call.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/unique_fd.h"
 
 namespace larder {
+
+// A file that cannot be written: what() names it with the system's reason,
+// "PATH: cannot be written: No space left on device"; code() is the errno.
+struct FileWriteError : std::system_error {
+  FileWriteError(const std::filesystem::path& path, int err);
+  std::filesystem::path path;
+};
 
 class ReplacingFile {
  public:

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/replacing_file.h"
 #include "console/cga_palette.h"
 #include "dialogs/viewer_window.h"
 #include "export/book_screens.h"
@@ -51,13 +52,7 @@ std::string documentFileName(std::string_view documentName) {
 }
 
 void writeExportFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", path,
-                               std::make_error_code(std::errc::io_error));
-  }
+  replaceFile(path, text);
 }
 
 namespace {

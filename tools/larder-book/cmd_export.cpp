@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/error.h"
+#include "base/replacing_file.h"
 #include "bookfile/format.h"
 #include "commands.h"
 #include "export/book_export.h"
@@ -27,6 +28,13 @@ int runExport(const Args& args) {
   } catch (const BasicError& e) {
     std::cerr << escapeControls((book / kBookFileName).string())
               << ": cannot be read: " << errorText(e.number) << "\n";
+    return 1;
+  } catch (const FileWriteError& e) {
+    std::cerr << escapeControls(e.what()) << "\n";
+    return 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    std::cerr << escapeControls(e.path1().string()) << ": cannot be made: " << e.code().message()
+              << "\n";
     return 1;
   }
   for (const auto& problem : result.problems) std::cerr << escapeControls(problem) << "\n";
