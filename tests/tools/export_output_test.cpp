@@ -118,5 +118,34 @@ TEST(ExportOutput, AFailedWriteSaysWhyAndLeavesTheEarlierFileWhole) {
   }
 }
 
+TEST(ExportOutput, AnOutputThatIsOneOfTheBooksOwnFilesIsRefused) {
+  struct Case {
+    std::string command;  // "text" or "dump"
+    std::string output;   // in the work folder
+    std::string own;      // the book's file it is
+  };
+  const std::vector<Case> cases = {
+      {"text", "book/ISSUE", "ISSUE"}, {"text", "book/NOTES.DOC", "NOTES.DOC"},
+      {"text", "hard-link", "ISSUE"},  {"text", "link-to-logo", "LOGO.2"},
+      {"dump", "book/ISSUE", "ISSUE"}, {"dump", "book/NOTES.DOC", "NOTES.DOC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + " " + c.output);
+    Work work;
+    work.dir.write("book/LOGO.2", "Htitle\r\n");
+    fs::create_hard_link(work.book / "ISSUE", work.dir.path() / "hard-link");
+    fs::create_symlink(work.book / "LOGO.2", work.dir.path() / "link-to-logo");
+    const std::string before = fileBytes(work.book / c.own);
+    fs::path out = work.dir.path() / c.output;
+    ToolRun run = c.command == "text"
+                      ? runTool({"export", "--text", work.book.string(), out.string()})
+                      : runTool({"dump", work.book.string(), "-o", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err,
+              out.string() + ": is the book's own file " + c.own + "; it is not written over\n");
+    EXPECT_EQ(fileBytes(work.book / c.own), before);
+  }
+}
+
 }  // namespace
 }  // namespace larder::testing

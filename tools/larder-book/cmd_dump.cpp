@@ -4,6 +4,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "bookfile/book_folder.h"
 #include "commands.h"
 #include "dump.h"
 #include "file_io.h"
@@ -26,6 +27,7 @@ int runDump(const Args& args) {
   }
   Args dir = positional(rest, 1, "dump");
   BookFolder folder(dir[0]);
+  if (!outFile.empty() && refusesBookFile(folder.dir, outFile)) return 1;
   // The book's own files are copied into the source; one that is a link out
   // of the folder is refused, as a document that is one is left out.
   for (std::string_view name : {kBookFileName, kTitleFileName}) {

@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "bookfile/book_folder.h"
+#include "markup.h"
+
 namespace larder::booktool {
 
 const std::vector<Command>& commands() {
@@ -90,6 +93,14 @@ const std::vector<Command>& commands() {
        runSearch},
   };
   return list;
+}
+
+bool refusesBookFile(const std::string& book, const std::string& output) {
+  std::string own = bookFileAt(book, output);
+  if (own.empty()) return false;
+  std::cerr << escapeControls(output) << ": is the book's own file " << escapeControls(own)
+            << "; it is not written over\n";
+  return true;
 }
 
 bool wantsHelp(const Args& args, const char* commandName) {

@@ -31,6 +31,11 @@ int runSearch(const Args& args);
 
 const std::vector<Command>& commands();
 
+// Says on stderr that the output is one of the book's own files (ISSUE,
+// LOGO.2, a document), which no command writes over, and gives true; false
+// when it is none of them.
+bool refusesBookFile(const std::string& book, const std::string& output);
+
 // Splits off --help; returns true when it was asked for (the help is printed).
 bool wantsHelp(const Args& args, const char* commandName);
 // The positional arguments, refusing unknown options; throws UsageError.
