@@ -370,6 +370,13 @@ class SiteWriter {
         documentOf_[record] = documentKeys_[key];
         continue;
       }
+      if (screens_.documentLeadsOutside(target)) {
+        result_.problems.push_back(utf8(target) + " (page " + std::to_string(record) +
+                                   "): is a link to a file outside the book's folder; it is left "
+                                   "out");
+        documentKeys_[key] = "";
+        continue;
+      }
       std::vector<std::string> lines;
       try {
         lines = screens_.documentLines(target);

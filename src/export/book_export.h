@@ -10,6 +10,8 @@
 // drawn by the reader's own drawing. The manifest, kSiteManifestName, names
 // the files the export wrote; the next export into the folder removes those
 // it no longer writes and leaves every other file alone.
+// A document that is a link to a file outside the book's folder is left
+// out with a problem, as dump leaves it out of a source.
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,8 @@
 #include "export/book_screens.h"
 
+#include "base/dos_names.h"
 #include "base/error.h"
+#include "bookfile/book_folder.h"
 #include "bookfile/page_reader.h"
 #include "console/console_records.h"
 #include "dialogs/text_viewer.h"
@@ -99,6 +101,17 @@ void BookScreens::drawViewerFrame(const std::string& name) {
 
 std::uint8_t BookScreens::viewerTextColour() {
   return static_cast<std::uint8_t>(kDocTextColour & 15);
+}
+
+bool BookScreens::documentLeadsOutside(const std::string& name) {
+  std::filesystem::path path;
+  try {
+    path = resolveDosName(folder_.folder(), name);
+  } catch (const BasicError&) {
+    return false;  // a bad name, which reading reports
+  }
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !leadsInsideFolder(folder_.folder(), path);
 }
 
 std::vector<std::string> BookScreens::documentLines(const std::string& name) {

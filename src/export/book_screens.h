@@ -53,6 +53,9 @@ class BookScreens {
   void drawViewerFrame(const std::string& name);
   // The text colour of the viewer's window, for its lines.
   std::uint8_t viewerTextColour();
+  // Whether the document the name gives is a link to a file outside the
+  // book's folder, which no export copies.
+  bool documentLeadsOutside(const std::string& name);
   // The document's lines as the viewer reads them; throws BasicError.
   std::vector<std::string> documentLines(const std::string& name);
   // Whether the title page exists.

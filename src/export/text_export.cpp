@@ -79,6 +79,11 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
   }
 
   for (const std::string& name : documents) {
+    if (screens.documentLeadsOutside(name)) {
+      result.problems.push_back(cp437TextToUtf8(name) +
+                                ": is a link to a file outside the book's folder; it is left out");
+      continue;
+    }
     std::vector<std::string> lines;
     try {
       lines = screens.documentLines(name);

@@ -118,6 +118,48 @@ TEST(ExportOutput, AFailedWriteSaysWhyAndLeavesTheEarlierFileWhole) {
   }
 }
 
+// Every byte of every file the export wrote, for a look for a victim's.
+std::string allBytes(const fs::path& out) {
+  if (fs::is_regular_file(out)) return fileBytes(out);
+  std::string bytes;
+  if (fs::is_directory(out))
+    for (const auto& entry : fs::directory_iterator(out)) bytes += fileBytes(entry.path());
+  return bytes;
+}
+
+TEST(ExportOutput, AFileALinkBringsInFromOutsideTheBookIsNotExported) {
+  struct Case {
+    std::string link;  // in the book's folder, to the victim
+    bool html;
+    std::string err;  // what the export says
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"NOTES.DOC", true,
+       "NOTES.DOC (page 2): is a link to a file outside the book's folder; it is left out\n", 1},
+      {"NOTES.DOC", false,
+       "NOTES.DOC: is a link to a file outside the book's folder; it is left out\n", 1},
+      {"LOGO.2", true,
+       "/book/LOGO.2: is a link to a file outside the book's folder; export copies none\n", 1},
+      {"ISSUE", false,
+       "/book/ISSUE: is a link to a file outside the book's folder; export copies none\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link + (c.html ? " site" : " text"));
+    Work work;
+    work.dir.write("victim.txt", "Hprivate words\r\n");
+    if (c.link == "ISSUE") fs::rename(work.book / "ISSUE", work.victim());
+    fs::remove(work.book / c.link);
+    fs::create_symlink(work.victim(), work.book / c.link);
+    fs::path out = work.dir.path() / (c.html ? "site" : "book.txt");
+    ToolRun run =
+        runTool({"export", c.html ? "--html" : "--text", work.book.string(), out.string()});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
+    EXPECT_EQ(allBytes(out).find("private"), std::string::npos);
+  }
+}
+
 TEST(ExportOutput, AnOutputThatIsOneOfTheBooksOwnFilesIsRefused) {
   struct Case {
     std::string command;  // "text" or "dump"

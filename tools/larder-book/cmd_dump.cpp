@@ -28,17 +28,7 @@ int runDump(const Args& args) {
   Args dir = positional(rest, 1, "dump");
   BookFolder folder(dir[0]);
   if (!outFile.empty() && refusesBookFile(folder.dir, outFile)) return 1;
-  // The book's own files are copied into the source; one that is a link out
-  // of the folder is refused, as a document that is one is left out.
-  for (std::string_view name : {kBookFileName, kTitleFileName}) {
-    std::filesystem::path path = resolveDosName(folder.dir, name);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec) && !leadsInsideFolder(folder.dir, path)) {
-      std::cerr << path.string()
-                << ": is a link to a file outside the book's folder; dump copies none\n";
-      return 1;
-    }
-  }
+  if (refusesLinkOut(folder.dir, "dump")) return 1;
   std::optional<ReadBook> read = readBookForCommand(folder);
   if (!read) return 1;
   ReadBook& book = *read;

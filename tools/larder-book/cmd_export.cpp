@@ -23,6 +23,7 @@ int runExport(const Args& args) {
   Args rest = positional(args, 2, "export", {"--html", "--text"});
   const std::filesystem::path book = rest[0];
   if (text && refusesBookFile(rest[0], rest[1])) return 1;
+  if (refusesLinkOut(book, "export")) return 1;
   ExportResult result;
   try {
     result = html ? exportSite(book, rest[1]) : exportText(book, rest[1]);
