@@ -668,8 +668,15 @@ class SiteWriter {
     writeSiteFile(file, html);
   }
 
+  // A LOGO.2 that cannot be drawn is reported, and the opening screen shows
+  // as without one, so that the rest of the site still works.
   void writeOpening() {
-    screens_.drawOpeningScreen();
+    try {
+      screens_.drawOpeningScreen();
+    } catch (const BasicError& e) {
+      result_.problems.push_back("LOGO.2: cannot be drawn: " + std::string(errorText(e.number)));
+      screens_.drawOpeningScreen(false);
+    }
     const std::string title = title_.empty() ? "Larder" : shown(title_);
     const std::string first = linkFile(kFirstPage);
     std::string html = head(title, {{"next", first}, {"index", "pages.html"}});

@@ -63,8 +63,8 @@ bool BookScreens::hasTitlePage() {
   return console_.fileExists(kTitleFileName);
 }
 
-void BookScreens::drawOpeningScreen() {
-  showOpeningScreen(console_, files_, kColourLayout);
+void BookScreens::drawOpeningScreen(bool withTitle) {
+  showOpeningScreen(console_, files_, kColourLayout, withTitle);
 }
 
 void BookScreens::drawTitlePage() {

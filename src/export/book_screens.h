@@ -43,8 +43,9 @@ class BookScreens {
   std::string searchableBytes();
 
   // The opening screen as the reader shows it at start: the title page
-  // (when LOGO.2 is there) and the prompt for a key.
-  void drawOpeningScreen();
+  // (when LOGO.2 is there, unless `withTitle` is false) and the prompt for
+  // a key. Throws BasicError where LOGO.2 cannot be drawn.
+  void drawOpeningScreen(bool withTitle = true);
   // The page as the reader shows it with no search remembered; or, with
   // `found`, the search just found it; or, with `findOn` only, a search is
   // remembered. Throws BasicError where the reader would stop.
