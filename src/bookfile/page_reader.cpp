@@ -48,6 +48,19 @@ std::string shownTitle(std::string_view title) {
   return std::string(title);
 }
 
+bool looksLikeIssueRecord(const Record& record) {
+  auto byte = [&](int position) { return record[static_cast<std::size_t>(position - 1)]; };
+  for (int p = kIssueTitle.position; p < kIssueTitle.position + kIssueTitle.width; ++p)
+    if (byte(p) != 0 && (byte(p) < 32 || byte(p) == 127)) return false;
+  for (NumberField field : {kIssueNumber, kIssueContents}) {
+    for (int p = field.position; p < field.position + field.width; ++p) {
+      std::uint8_t c = byte(p);
+      if (c != 0 && c != ' ' && c != '+' && c != '-' && (c < '0' || c > '9')) return false;
+    }
+  }
+  return true;
+}
+
 PageHeader splitHeader(std::string_view line) {
   if (!line.empty()) line.remove_prefix(1);  // the kind byte
   PageHeader header;

@@ -72,6 +72,11 @@ IssueRecord readIssueRecord(const Record& record);
 // The title as a book's title is shown: without the blanks and zero bytes
 // that pad it to its field.
 std::string shownTitle(std::string_view title);
+// Whether a first record can be an issue record: its title holds no control
+// character (zeros pad it) and its two number fields only blanks, zeros,
+// digits and signs. A file that fails this is no book at all (a system's
+// /etc/issue under the name), not a book with an odd title.
+bool looksLikeIssueRecord(const Record& record);
 
 // Splits a header line (with its kind byte); fewer than eight separators is
 // error 5.

@@ -99,6 +99,10 @@ class Shelf {
       notice_ = "That book cannot be read: " + errorText(book.error) + ".";
       return;
     }
+    if (book.notABook) {
+      notice_ = "That folder's ISSUE is not a book.";
+      return;
+    }
     ProgramEnd end;
     {
       // Read as if the reader had been started in the book's folder.
@@ -134,8 +138,8 @@ class Shelf {
   void drawEntry(int row, char letter, const ShelfBook& book) {
     put(con_, row, kLetterColumn, kLetter, std::string{' ', letter, ' '});
     int column = kTitleColumn;
-    if (book.error != 0) {
-      std::string reason = errorText(book.error);
+    if (book.error != 0 || book.notABook) {
+      std::string reason = book.notABook ? "Not a book" : errorText(book.error);
       put(con_, row, column, kProblem, reason);
       column += static_cast<int>(reason.size());
     } else if (book.title.empty()) {
@@ -190,7 +194,12 @@ std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
   PosixFileSystem files(folder);
   try {
     auto issue = files.openInput(kBookFileName);
-    IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
+    Record first = readRecordFrom(*issue, kIssueRecord);
+    if (!looksLikeIssueRecord(first)) {
+      book.notABook = true;
+      return book;
+    }
+    IssueRecord record = readIssueRecord(first);
     book.title = shownTitle(record.title);
   } catch (const BasicError& e) {
     // No ISSUE: no book. An ISSUE that is a link to nothing is a book that

@@ -16,9 +16,10 @@ namespace larder {
 
 struct ShelfBook {
   std::filesystem::path folder;
-  std::string name;   // the folder's name, as code page 437 for the screen
-  std::string title;  // from the issue record, without trailing blanks
-  int error = 0;      // why the issue record cannot be read, or 0
+  std::string name;       // the folder's name, as code page 437 for the screen
+  std::string title;      // from the issue record, without trailing blanks
+  int error = 0;          // why the issue record cannot be read, or 0
+  bool notABook = false;  // its first record is no issue record
 };
 
 // The book in a folder as the shelf lists it: only its issue record is
