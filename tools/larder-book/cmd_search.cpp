@@ -73,31 +73,34 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A folder holds a book when it has an entry ISSUE, found by its DOS name as
-// the reader finds it (letters in any case). One that is no readable file
-// (a folder, a broken link) is a book that cannot be read, and is told.
-bool holdsBook(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
-  return false;
-}
-
-// The book folders at or below dir, in the order of their names; folders
-// that cannot be listed are passed over, links to folders not followed.
-std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) {
+// The book folders at or below a folder, and one line for each folder
+// below it that cannot be listed (which may hold books), with the reason.
+struct FoundBooks {
   std::vector<std::filesystem::path> books;
-  if (holdsBook(dir)) books.push_back(dir);
+  std::vector<std::string> unlisted;
+};
+
+// Adds dir when it holds a book, then the books below it; links to folders
+// are not followed. A folder holds a book when it has an entry ISSUE, found
+// by its DOS name as the reader finds it (letters in any case); one that is
+// no readable file (a folder, a broken link) is a book that cannot be read,
+// and is told.
+void findBooks(const std::filesystem::path& dir, FoundBooks& found) {
   std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(
-      dir, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+  std::filesystem::directory_iterator it(dir, ec);
+  std::vector<std::filesystem::path> folders;
+  bool book = false;
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    book = book || sameDosName(it->path().filename().string(), kBookFileName);
     std::error_code kindError;
-    if (it->is_directory(kindError) && !it->is_symlink(kindError) && holdsBook(it->path()))
-      books.push_back(it->path());
+    if (it->is_directory(kindError) && !it->is_symlink(kindError)) folders.push_back(it->path());
   }
-  std::sort(books.begin(), books.end());
-  return books;
+  if (ec) {
+    found.unlisted.push_back(escapeControls(dir.string()) + ": cannot be listed: " + ec.message());
+  }
+  if (book) found.books.push_back(dir);
+  std::sort(folders.begin(), folders.end());
+  for (const auto& folder : folders) findBooks(folder, found);
 }
 
 struct BookResult {
@@ -171,12 +174,15 @@ int runSearch(const Args& args) {
       books.push_back(dir);
       continue;
     }
-    std::vector<std::filesystem::path> found = booksBelow(dir);
-    if (found.empty()) {
+    FoundBooks found;
+    findBooks(dir, found);
+    for (const auto& line : found.unlisted) std::cerr << line << "\n";
+    // Where a folder could not be listed, whether a book is there is not known.
+    if (found.books.empty() && found.unlisted.empty())
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
-      failed = true;
-    }
-    books.insert(books.end(), found.begin(), found.end());
+    failed = failed || found.books.empty() || !found.unlisted.empty();
+    std::sort(found.books.begin(), found.books.end());
+    books.insert(books.end(), found.books.begin(), found.books.end());
   }
 
   // The books are shared out among the cores; each result keeps its place

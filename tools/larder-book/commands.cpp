@@ -91,9 +91,10 @@ const std::vector<Command>& commands() {
        "  -r, --recursive  search every book folder (one holding ISSUE) at or\n"
        "                   below each DIR; links to folders are not followed\n"
        "  --recipes        recipe pages only\n\n"
+       "A folder below that cannot be listed is told, one line each.\n\n"
        "Exit status: 0 done (whether or not a page was found), 1 a book could not\n"
-       "be read or -r found none below a folder (the others are still searched),\n"
-       "2 a wrong command line.\n",
+       "be read, -r found none below a folder or could not list a folder (the\n"
+       "others are still searched), 2 a wrong command line.\n",
        runSearch},
   };
   return list;
