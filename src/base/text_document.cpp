@@ -115,4 +115,12 @@ std::string TextDocument::line(long i, std::size_t limit) const {
   return text;
 }
 
+bool TextDocument::inFile(long i) const {
+  if (i < 0 || i >= count_) return false;
+  std::int64_t start = startOf(i);
+  if (start >= length_) return false;
+  std::uint8_t byte = 0;
+  return read_(start, std::span(&byte, 1)) == 1;
+}
+
 }  // namespace larder

@@ -37,6 +37,13 @@ class TextDocument {
   // are read again from the file.
   std::string line(long i, std::size_t limit = std::string::npos) const;
 
+  // Whether line i still starts inside the file as it is now: a byte is read
+  // at its start from the file itself, not from the block read last. False
+  // outside the document and once the file has shrunk below the line (every
+  // line of a file starts at a byte of it), so that a reading that must go
+  // on in the file (a printout) stops at its new end.
+  bool inFile(long i) const;
+
  private:
   static constexpr std::size_t kIndexBytes = 4096;
   static constexpr std::size_t kBlock = 64 * 1024;  // a multiple of kIndexBytes

@@ -85,8 +85,10 @@ void sendDocument(Console& con, Viewer& viewer) {
   printout.emptyLines(kTopMargin);
   const long n = docLineCount(viewer);
   // Between lines the keyboard is looked at without waiting: Esc stops the
-  // printout after the line just sent.
+  // printout after the line just sent. A document that has shrunk since it
+  // was opened ends where its file now ends.
   for (long i = 0; i < n && viewer.pressedKey != esc; ++i) {
+    if (!viewer.docLines.inFile(i)) break;
     if (viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "console/keys.h"
+#include "dialogs/viewer_window.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 
@@ -221,6 +223,25 @@ TEST_F(DocumentPrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   s.backend.key(kSpace);
   EXPECT_EQ(errorOf([&] { printDocument(s.console, s.reader.viewer); }), kDeviceIOError)
       << "the fault was swallowed";
+}
+
+// A document cut short while the viewer shows it (another program writes
+// it) is printed to where its file now ends, though the viewer still holds
+// the lines it read before and the count of lines it had: no blank lines
+// stand in for the lines that are gone.
+TEST_F(DocumentPrinting, ADocumentThatShrankWhileShownIsPrintedToItsNewEnd) {
+  auto bytes = std::make_shared<std::string>(lines(1, 20000));  // more than one block read
+  s.reader.viewer.docLines = TextDocument(
+      [bytes](std::int64_t offset, std::span<std::uint8_t> into) {
+        return MemoryFile(*bytes).readAt(offset, into);
+      },
+      static_cast<std::int64_t>(bytes->size()));
+  ASSERT_EQ(documentLine(s.reader.viewer, 0, 80), "L1");  // the window has read the start
+  bytes->resize(lines(1, 30).size());
+  s.backend.key(kSpace);
+  printDocument(s.console, s.reader.viewer);
+  EXPECT_EQ(job(), blanks(5) + lines(1, 30) + blanks(31));
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
 }
 
 }  // namespace
