@@ -13,6 +13,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larder {
@@ -36,6 +37,9 @@ class TextDocument {
   // limit bytes of it (its start); empty outside the document. The bytes
   // are read again from the file.
   std::string line(long i, std::size_t limit = std::string::npos) const;
+  // The same bytes as line(i), handed to `piece` in order, at most 64 KiB
+  // at a time, so that a line of any length is read in bounded memory.
+  void linePieces(long i, const std::function<void(std::string_view)>& piece) const;
 
   // Whether line i still starts inside the file as it is now: a byte is read
   // at its start from the file itself, not from the block read last. False

@@ -114,8 +114,8 @@ bool BookScreens::documentLeadsOutside(const std::string& name) {
   return std::filesystem::exists(path, ec) && !leadsInsideFolder(folder_.folder(), path);
 }
 
-std::vector<std::string> BookScreens::documentLines(const std::string& name) {
-  return readDocumentLines(console_, name);
+TextDocument BookScreens::openDocument(const std::string& name) {
+  return larder::openDocument(console_, name);
 }
 
 }  // namespace larder

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/posix_files.h"
+#include "base/text_document.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "offscreen/offscreen_backend.h"
@@ -57,8 +58,11 @@ class BookScreens {
   // Whether the document the name gives is a link to a file outside the
   // book's folder, which no export copies.
   bool documentLeadsOutside(const std::string& name);
-  // The document's lines as the viewer reads them; throws BasicError.
-  std::vector<std::string> documentLines(const std::string& name);
+  // The document as the viewer reads it, its lines read from the file as
+  // they are asked for (the file stays open until the next document is
+  // opened), so that a document of any length takes little memory; throws
+  // BasicError.
+  TextDocument openDocument(const std::string& name);
   // Whether the title page exists.
   bool hasTitlePage();
   // The screen as an alert shows it on the message line (over whatever

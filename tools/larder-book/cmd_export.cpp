@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "base/error.h"
 #include "base/replacing_file.h"
@@ -33,6 +34,9 @@ int runExport(const Args& args) {
     return 1;
   } catch (const FileWriteError& e) {
     std::cerr << escapeControls(e.what()) << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << escapeControls(rest[1]) << ": cannot be made: out of memory\n";
     return 1;
   } catch (const std::filesystem::filesystem_error& e) {
     std::cerr << escapeControls(e.path1().string()) << ": cannot be made: " << e.code().message()
