@@ -5,6 +5,7 @@
 // BasicError with the number the reader reports.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,6 +105,23 @@ struct LineReader {
 void beginPage(LineReader& lines, RecordSource& source, long firstRecord);
 // The next line without its line end, reading on into the following records.
 std::string readLine(LineReader& lines, RecordSource& source);
+// The same line handed to `piece` a record's worth at a time, so that a
+// line of any length is read in bounded memory.
+void readLinePieces(LineReader& lines, RecordSource& source,
+                    const std::function<void(std::string_view)>& piece);
+// The next line as readLine reads it, holding at most `keep` bytes of its
+// start; the rest is read past.
+std::string readLineStart(LineReader& lines, RecordSource& source, std::size_t keep);
+// The most a header field is kept of: more than any field is used for (a
+// message shows on one row, a target names a file).
+inline constexpr std::size_t kHeaderFieldKept = 4096;
+// The next line, a header: its kind byte and fields as readLine reads them,
+// each field cut to kHeaderFieldKept bytes, nothing after the eighth
+// separator (which nothing reads); in bounded memory.
+std::string readHeaderLine(LineReader& lines, RecordSource& source);
+// The most of a trailer line that is read: its links and a choice table of
+// kChoiceTableSize entries.
+inline constexpr std::size_t kTrailerKept = 1 + choiceTrailerLength(kChoiceTableSize);
 
 // The header of the page that begins at firstRecord: its first line, read
 // on into the following records as far as it runs, split into its fields.

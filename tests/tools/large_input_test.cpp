@@ -74,5 +74,43 @@ TEST(LargeInput, ADocumentWithAHugeLineIsExportedInBoundedMemory) {
   EXPECT_NE(page.find("next"), std::string::npos);
 }
 
+// A file of the book with the body line `line` (kind byte included) made
+// `length` bytes long: "S", then "A"s, then "E", padded to whole records.
+// Written in blocks: a program run from the test starts as a copy of it,
+// so the test holds no large buffer either.
+void stretchLine(const fs::path& file, const std::string& line, std::size_t length) {
+  const std::string bytes = fileBytes(file);
+  std::size_t at = bytes.find(std::string(1, '\0') + line + '\0');
+  ASSERT_NE(at, std::string::npos) << file;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes.substr(0, at + 2) << 'S';
+  const std::string block(1 << 20, 'A');
+  std::size_t left = length - 3;
+  for (; left > block.size(); left -= block.size()) out << block;
+  out << block.substr(0, left) << 'E' << bytes.substr(at + 1 + line.size());
+  std::size_t size = at + 1 + length + bytes.size() - (at + 1 + line.size());
+  out << std::string((128 - size % 128) % 128, '\0');
+}
+
+// A page and the title page each with a body line of 96 MiB: they are drawn
+// (the text export draws both) keeping only what their rows show.
+TEST(LargeInput, AHugeLineOfAPageOrOfTheTitlePageIsDrawnInBoundedMemory) {
+  TempDir dir;
+  dir.write("book.src", "book\ncontents one\n\nlogo\n|LOGO\n\npage one\nname ONE\n|one\n|two\n");
+  fs::path book = dir.path() / "book";
+  ASSERT_EQ(runTool({"build", (dir.path() / "book.src").string(), book.string()}).status, 0);
+  stretchLine(book / "ISSUE", "Tone", 96u << 20);
+  stretchLine(book / "LOGO.2", "TLOGO", 96u << 20);
+  ToolRun run = runTool({"export", "--text", book.string(), (dir.path() / "book.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_LT(peakChildMiB(), kBoundMiB);
+  // Each line draws on over the rows below it to the screen's end, as the
+  // reader draws it; the line after it is drawn on its own row.
+  const std::string text = fileBytes(dir.path() / "book.txt");
+  EXPECT_NE(text.find("== LOGO.2 ==\n\nSAAAA"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("== ONE ==\n\nSAAAA"), std::string::npos);
+  EXPECT_NE(text.find("\ntwo"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace larder::testing
