@@ -76,8 +76,11 @@ int main(int argc, char** argv) {
   // console hands each book its own), and lp or the printout folder.
   larder::PosixFileSystem files(line.folder);
   std::unique_ptr<larder::Printer> printer;
+  larder::LpPrinter* lp = nullptr;
   if (line.printTo.empty()) {
-    printer = std::make_unique<larder::LpPrinter>();
+    auto lpPrinter = std::make_unique<larder::LpPrinter>();
+    lp = lpPrinter.get();
+    printer = std::move(lpPrinter);
   } else {
     printer = std::make_unique<larder::FilePrinter>(line.printTo);
   }
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
   larder::ProgramEnd end;
   try {
     larder::TerminalBackend terminal(line.mouse);
+    // Keys pressed while a printer line waits for lp are read as they come,
+    // so that the look after the line knows when a lone Esc arrived.
+    if (lp) lp->watchKeyboard(STDIN_FILENO, [&terminal] { terminal.readArrivedKeys(); });
     try {
       larder::Console console(terminal, files, *printer);
       end = shelf.empty() ? larder::runReader(console) : larder::runShelf(console, shelf);

@@ -7,17 +7,31 @@
 // failure part way, or a file never committed, leaves the old file as it
 // was and no temporary file behind.
 //
-// Failures throw std::system_error with the errno of the failed call.
+// Failures throw FileWriteError: the file's name and the errno of the
+// failed call.
+//
+// A signal that ends the program must not leave the temporary file behind:
+// its path is recorded before the file is made and forgotten once it is
+// renamed or removed, and removeTemporaryFilesNow, which a handler of an
+// ending signal calls, only unlinks the recorded paths.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/unique_fd.h"
 
 namespace larder {
+
+// A file that cannot be written: what() names it with the system's reason,
+// "PATH: cannot be written: No space left on device"; code() is the errno.
+struct FileWriteError : std::system_error {
+  FileWriteError(const std::filesystem::path& path, int err);
+  std::filesystem::path path;
+};
 
 class ReplacingFile {
  public:
@@ -40,9 +54,23 @@ class ReplacingFile {
   std::filesystem::path target_;
   std::string temporary_;
   UniqueFd fd_;
+  int slot_ = -1;  // where temporary_ is recorded for a signal handler
 };
 
 // The whole file at once, through a ReplacingFile.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Unlinks every temporary file not yet renamed or removed. Async-signal-
+// safe: it reads only the recorded paths and calls only unlink.
+void removeTemporaryFilesNow();
+
+// For a program that has no handlers of its own: every signal that ends the
+// process by default (and was not ignored when it started) first removes
+// the temporary files, then ends the process by the same signal.
+void removeTemporaryFilesOnEndingSignals();
+
+// Whether a signal's default action ends the process (rather than ignoring,
+// stopping or continuing it) and it can be caught.
+bool signalEndsByDefault(int sig);
 
 }  // namespace larder

@@ -131,4 +131,28 @@ std::string TextDocument::line(long i, std::size_t limit) const {
   return text;
 }
 
+void TextDocument::linePieces(long i, const std::function<void(std::string_view)>& piece) const {
+  if (i < 0 || linesUpTo(i + 1) <= i) return;
+  std::int64_t start = startOf(i);
+  std::int64_t end = lineEnd(start);
+  nextLine_ = i + 1;
+  nextStart_ = end + 1;
+  std::int64_t last = trimmedEnd(start, end);
+  for (std::int64_t at = start; at < last;) {
+    auto n = static_cast<std::size_t>(std::min<std::int64_t>(last - at, kCache));
+    std::span<const std::uint8_t> chunk = bytes(at, n);
+    if (chunk.empty()) return;  // the file has shrunk under us
+    piece(std::string_view(reinterpret_cast<const char*>(chunk.data()), chunk.size()));
+    at += static_cast<std::int64_t>(chunk.size());
+  }
+}
+
+bool TextDocument::inFile(long i) const {
+  if (i < 0 || linesUpTo(i + 1) <= i) return false;
+  std::int64_t start = startOf(i);
+  if (start >= length_) return false;
+  std::uint8_t byte = 0;
+  return read_(start, std::span(&byte, 1)) == 1;
+}
+
 }  // namespace larder

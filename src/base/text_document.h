@@ -16,6 +16,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace larder {
@@ -44,6 +45,16 @@ class TextDocument {
   // limit bytes of it (its start); empty outside the document. The bytes
   // are read again from the file.
   std::string line(long i, std::size_t limit = std::string::npos) const;
+  // The same bytes as line(i), handed to `piece` in order, at most 64 KiB
+  // at a time, so that a line of any length is read in bounded memory.
+  void linePieces(long i, const std::function<void(std::string_view)>& piece) const;
+
+  // Whether line i still starts inside the file as it is now: a byte is read
+  // at its start from the file itself, not from the block read last. False
+  // outside the document and once the file has shrunk below the line (every
+  // line of a file starts at a byte of it), so that a reading that must go
+  // on in the file (a printout) stops at its new end.
+  bool inFile(long i) const;
 
  private:
   static constexpr std::size_t kIndexBytes = 4096;

@@ -4,6 +4,7 @@
 // checks and the exports all read body text through it.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "bookfile/format.h"
@@ -39,6 +40,75 @@ void decodeBodyText(std::string_view text, Draw&& draw) {
     }
   }
 }
+
+// What of a body line's text, given in pieces, draws within the first
+// `cells` columns: kept as text that draws the same there (a colour code
+// only where a character follows it, runs that draw nothing left out), so
+// that however long the line, what is kept is at most 5 bytes a column.
+class BodyTextPrefix {
+ public:
+  explicit BodyTextPrefix(long cells) : cells_(cells) {}
+  void feed(std::string_view bytes) {
+    for (char c : bytes) {
+      if (done_) return;
+      auto byte = static_cast<std::uint8_t>(c);
+      switch (state_) {
+        case State::kColour:
+          colour_ = byte;
+          state_ = State::kText;
+          continue;
+        case State::kRunCount:
+          runCount_ = byte;
+          state_ = State::kRunChar;
+          continue;
+        case State::kRunChar:
+          state_ = State::kText;
+          if (runCount_ > 0) draw(byte, runCount_);
+          continue;
+        case State::kText:
+          break;
+      }
+      if (byte == kTextEnd) {
+        done_ = true;
+      } else if (byte == kColourCode) {
+        state_ = State::kColour;
+      } else if (byte == kRunCode) {
+        state_ = State::kRunCount;
+      } else {
+        draw(byte, 1);
+      }
+    }
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  enum class State { kText, kColour, kRunCount, kRunChar };
+  void draw(std::uint8_t ch, int count) {
+    if (colour_ != keptColour_) {
+      text_ += static_cast<char>(kColourCode);
+      text_ += static_cast<char>(colour_);
+      keptColour_ = colour_;
+    }
+    if (count == 1 && ch != kRunCode && ch != kColourCode && ch != kTextEnd) {
+      text_ += static_cast<char>(ch);
+    } else {
+      text_ += static_cast<char>(kRunCode);
+      text_ += static_cast<char>(count);
+      text_ += static_cast<char>(ch);
+    }
+    width_ += count;
+    done_ = width_ >= cells_;
+  }
+
+  long cells_;
+  long width_ = 0;
+  bool done_ = false;
+  State state_ = State::kText;
+  std::uint8_t colour_ = kBodyStartColour;
+  std::uint8_t keptColour_ = kBodyStartColour;
+  int runCount_ = 0;
+  std::string text_;
+};
 
 // The columns the text takes when drawn.
 inline long drawnWidth(std::string_view text) {

@@ -48,6 +48,19 @@ std::string shownTitle(std::string_view title) {
   return std::string(title);
 }
 
+bool looksLikeIssueRecord(const Record& record) {
+  auto byte = [&](int position) { return record[static_cast<std::size_t>(position - 1)]; };
+  for (int p = kIssueTitle.position; p < kIssueTitle.position + kIssueTitle.width; ++p)
+    if (byte(p) != 0 && (byte(p) < 32 || byte(p) == 127)) return false;
+  for (NumberField field : {kIssueNumber, kIssueContents}) {
+    for (int p = field.position; p < field.position + field.width; ++p) {
+      std::uint8_t c = byte(p);
+      if (c != 0 && c != ' ' && c != '+' && c != '-' && (c < '0' || c > '9')) return false;
+    }
+  }
+  return true;
+}
+
 std::array<std::string_view, kHeaderFields> headerFields(std::string_view line) {
   if (!line.empty()) line.remove_prefix(1);  // the kind byte
   // One pass over the bytes: a header is short, and a search names every
@@ -102,15 +115,18 @@ void beginPage(LineReader& lines, RecordSource& source, long firstRecord) {
   lines.readPosition = 0;
 }
 
-std::string readLine(LineReader& lines, RecordSource& source) {
-  std::string line;
+void readLinePieces(LineReader& lines, RecordSource& source,
+                    const std::function<void(std::string_view)>& piece) {
   for (;;) {
     auto begin = lines.recordText.begin() + lines.readPosition;
     auto end = std::find(begin, lines.recordText.end(), static_cast<std::uint8_t>(kLineEnd));
-    line.append(begin, end);
+    if (end != begin) {
+      piece(std::string_view(reinterpret_cast<const char*>(&*begin),
+                             static_cast<std::size_t>(end - begin)));
+    }
     if (end != lines.recordText.end()) {
       lines.readPosition = static_cast<int>(end - lines.recordText.begin()) + 1;
-      return line;
+      return;
     }
     // The line goes on in the next record (past the end of the file records
     // read as zeros, so every line ends).
@@ -120,10 +136,49 @@ std::string readLine(LineReader& lines, RecordSource& source) {
   }
 }
 
+std::string readLine(LineReader& lines, RecordSource& source) {
+  std::string line;
+  readLinePieces(lines, source, [&](std::string_view piece) { line += piece; });
+  return line;
+}
+
+std::string readLineStart(LineReader& lines, RecordSource& source, std::size_t keep) {
+  std::string line;
+  readLinePieces(lines, source, [&](std::string_view piece) {
+    if (line.size() < keep) line += piece.substr(0, keep - line.size());
+  });
+  return line;
+}
+
+std::string readHeaderLine(LineReader& lines, RecordSource& source) {
+  std::string line;
+  bool kind = true;
+  int separators = 0;
+  std::size_t fieldBytes = 0;
+  readLinePieces(lines, source, [&](std::string_view piece) {
+    for (char c : piece) {
+      if (kind) {
+        line += c;
+        kind = false;
+      } else if (separators >= kHeaderFields) {
+        return;
+      } else if (c == kFieldSeparator) {
+        line += c;
+        ++separators;
+        fieldBytes = 0;
+      } else if (fieldBytes < kHeaderFieldKept) {
+        line += c;
+        ++fieldBytes;
+      }
+    }
+  });
+  return line;
+}
+
 PageHeader readPageHeader(RecordSource& source, long firstRecord) {
   LineReader lines;
   beginPage(lines, source, firstRecord);
-  return splitHeader(readLine(lines, source));
+  return splitHeader(readHeaderLine(lines, source));
 }
 
 StoredPage readStoredPage(RecordSource& source, long firstRecord) {

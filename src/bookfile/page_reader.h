@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ IssueRecord readIssueRecord(const Record& record);
 // The title as a book's title is shown: without the blanks and zero bytes
 // that pad it to its field.
 std::string shownTitle(std::string_view title);
+// Whether a first record can be an issue record: its title holds no control
+// character (zeros pad it) and its two number fields only blanks, zeros,
+// digits and signs. A file that fails this is no book at all (a system's
+// /etc/issue under the name), not a book with an odd title.
+bool looksLikeIssueRecord(const Record& record);
 
 // Splits a header line (with its kind byte); fewer than eight separators is
 // error 5.
@@ -103,6 +109,23 @@ struct LineReader {
 void beginPage(LineReader& lines, RecordSource& source, long firstRecord);
 // The next line without its line end, reading on into the following records.
 std::string readLine(LineReader& lines, RecordSource& source);
+// The same line handed to `piece` a record's worth at a time, so that a
+// line of any length is read in bounded memory.
+void readLinePieces(LineReader& lines, RecordSource& source,
+                    const std::function<void(std::string_view)>& piece);
+// The next line as readLine reads it, holding at most `keep` bytes of its
+// start; the rest is read past.
+std::string readLineStart(LineReader& lines, RecordSource& source, std::size_t keep);
+// The most a header field is kept of: more than any field is used for (a
+// message shows on one row, a target names a file).
+inline constexpr std::size_t kHeaderFieldKept = 4096;
+// The next line, a header: its kind byte and fields as readLine reads them,
+// each field cut to kHeaderFieldKept bytes, nothing after the eighth
+// separator (which nothing reads); in bounded memory.
+std::string readHeaderLine(LineReader& lines, RecordSource& source);
+// The most of a trailer line that is read: its links and a choice table of
+// kChoiceTableSize entries.
+inline constexpr std::size_t kTrailerKept = 1 + choiceTrailerLength(kChoiceTableSize);
 
 // The header of the page that begins at firstRecord: its first line, read
 // on into the following records as far as it runs, split into its fields.

@@ -28,7 +28,11 @@ class Backend {
 
   // The next key. Blocks until one arrives or the deadline passes (then
   // empty); with no deadline it waits for a key; a deadline already past
-  // only looks. Must never spin.
+  // only looks, and a look that finds what may be a lone Esc (the first
+  // byte of a key sequence too) waits until it is known to be one, so that
+  // an Esc that came before the look is taken by it. Keys pressed while a
+  // printer write waits count as arrived when they were pressed. Must never
+  // spin.
   virtual std::optional<Key> readKey(std::optional<TimePoint> deadline) = 0;
   // Discards every key that has arrived and not been read.
   virtual void discardKeys() = 0;

@@ -84,8 +84,11 @@ void sendDocument(Console& con, Viewer& viewer) {
   Printout printout{con, viewer, {}};
   printout.emptyLines(kTopMargin);
   // Between lines the keyboard is looked at without waiting: Esc stops the
-  // printout after the line just sent. The lines are counted as they go.
+  // printout after the line just sent. The lines are counted as they go; a
+  // document that has shrunk since it was opened ends where its file now
+  // ends.
   for (long i = 0; docLinesUpTo(viewer, i + 1) > i && viewer.pressedKey != esc; ++i) {
+    if (!viewer.docLines.inFile(i)) break;
     if (viewer.printerLineCount > kLastLineOfText) {
       printout.finishSheet();
       printout.emptyLines(kTopMargin);

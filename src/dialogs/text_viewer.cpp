@@ -29,12 +29,7 @@ bool readDocument(Console& con, Viewer& viewer, const PageDescription& page,
   // A view that ended by an error may have left its file open.
   con.closeFile(kDocumentFile);
   try {
-    con.openRecords(kDocumentFile, name);
-    viewer.docLines = TextDocument(
-        [&con](std::int64_t offset, std::span<std::uint8_t> into) {
-          return con.readBytes(kDocumentFile, offset, into);
-        },
-        con.fileLength(kDocumentFile));
+    viewer.docLines = openDocument(con, name);
   } catch (const BasicError& error) {
     con.closeFile(kDocumentFile);
     viewer.docLines = TextDocument();
@@ -92,23 +87,19 @@ void actOnKey(Console& con, Viewer& viewer) {
 
 }  // namespace
 
-std::vector<std::string> readDocumentLines(Console& con, std::string_view name) {
-  std::vector<std::string> lines;
+TextDocument openDocument(Console& con, std::string_view name) {
   con.closeFile(kDocumentFile);
+  con.openRecords(kDocumentFile, name);
   try {
-    con.openRecords(kDocumentFile, name);
-    TextDocument document(
+    return TextDocument(
         [&con](std::int64_t offset, std::span<std::uint8_t> into) {
           return con.readBytes(kDocumentFile, offset, into);
         },
         con.fileLength(kDocumentFile));
-    for (long i = 0; i < document.lineCount(); ++i) lines.push_back(document.line(i));
-    con.closeFile(kDocumentFile);
   } catch (const BasicError&) {
     con.closeFile(kDocumentFile);
     throw;
   }
-  return lines;
 }
 
 void viewTextFile(Console& con, Viewer& viewer, const ScreenLayout& layout,

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "state/reader_state.h"
 
@@ -20,9 +18,10 @@ namespace larder {
 void viewTextFile(Console& con, Viewer& viewer, const ScreenLayout& layout,
                   const PageDescription& page, std::string_view name);
 
-// The lines of a document as the viewer shows them: each line loses the
-// control characters at its end. Read whole through the document file
-// number, which is closed again; a failure throws BasicError.
-std::vector<std::string> readDocumentLines(Console& con, std::string_view name);
+// Opens a document of the book's folder as the viewer reads it, through
+// the document file number, which stays open (the next opening closes
+// it): its lines are read from the file as they are asked for, each
+// without the control characters at its end. A failure throws BasicError.
+TextDocument openDocument(Console& con, std::string_view name);
 
 }  // namespace larder

@@ -20,13 +20,9 @@ constexpr int kTabStop = 8;
 constexpr std::string_view kKeyHelp =
     "^PgUp^-Back  ^PgDn^-Forward  ^\x18\x19^-scroll up/down  ^ESC^-Return  ^*^-print";
 
-// A row shows at most this many bytes of a line: every byte takes a column
-// or more.
-constexpr std::size_t kShownBytes = kColumns;
-
 // What a row shows of the line at index: its start.
 std::string shownLine(const Viewer& viewer, long index) {
-  return documentLine(viewer, index, kShownBytes);
+  return documentLine(viewer, index, kShownLineBytes);
 }
 
 void drawDoubleLine(Console& con, int row, int colourDisplay) {

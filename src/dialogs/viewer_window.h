@@ -22,6 +22,9 @@ inline constexpr Rect kViewerWindow = fullRows(kViewerWindowTop, kViewerWindowBo
 inline constexpr int kDocTextColour = 2;
 // A page move: two lines of the old window stay in view.
 inline constexpr int kViewerPageStep = 18;
+// A row shows at most this many bytes of a line: every byte takes a column
+// or more.
+inline constexpr std::size_t kShownLineBytes = 80;
 
 // Line index of the document in the viewer (from 0), as it is shown and
 // printed: without the control characters at its end; at most limit bytes

@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/replacing_file.h"
 #include "console/cga_palette.h"
 #include "dialogs/viewer_window.h"
 #include "export/book_screens.h"
@@ -52,13 +53,7 @@ std::string documentFileName(std::string_view documentName) {
 }
 
 void writeExportFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    throw fs::filesystem_error("cannot be written", path,
-                               std::make_error_code(std::errc::io_error));
-  }
+  replaceFile(path, text);
 }
 
 namespace {
@@ -299,9 +294,15 @@ class SiteWriter {
         documentOf_[record] = documentKeys_[key];
         continue;
       }
-      std::vector<std::string> lines;
+      if (screens_.documentLeadsOutside(target)) {
+        result_.problems.push_back(utf8(target) + " (page " + std::to_string(record) +
+                                   "): is a link to a file outside the book's folder; it is left "
+                                   "out");
+        documentKeys_[key] = "";
+        continue;
+      }
       try {
-        lines = screens_.documentLines(target);
+        screens_.openDocument(target);
       } catch (const BasicError& e) {
         result_.problems.push_back(utf8(target) + ": cannot be read (page " +
                                    std::to_string(record) + "): " + errorText(e.number));
@@ -316,7 +317,6 @@ class SiteWriter {
       documentKeys_[key] = file;
       documentOf_[record] = file;
       documents_.emplace(target, file);
-      documentLines_[file] = std::move(lines);
       documentFromRecord_[file] = record;
       ++result_.documents;
     }
@@ -390,15 +390,23 @@ class SiteWriter {
   // export wrote (or a link or folder stands in its place): that is left
   // alone and reported.
   void writeSiteFile(const std::string& name, std::string_view text) {
+    if (!siteFileFree(name)) return;
+    writeExportFile(out_ / name, text);
+    written_.insert(name);
+  }
+
+  // Whether the site's file may be written: false, with the problem
+  // reported, where a file of that name is there that no export wrote (or
+  // a link or folder stands in its place).
+  bool siteFileFree(const std::string& name) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(out_ / name, ec);
     if (fs::exists(status) && (!earlier_.contains(name) || !fs::is_regular_file(status))) {
       result_.problems.push_back((out_ / name).string() +
                                  ": left alone, as no export wrote it; the site lacks it");
-      return;
+      return false;
     }
-    writeExportFile(out_ / name, text);
-    written_.insert(name);
+    return true;
   }
 
   // The links beside a page's screen: the pages its keys go to, as plain
@@ -550,6 +558,9 @@ class SiteWriter {
     writeSiteFile(fileOf(record), html);
   }
 
+  // The page is written as it is made, one line at a time, each line read
+  // only as far as its row shows it, so that a document of any length or
+  // with lines of any length takes little memory.
   void writeDocument(const std::string& name, const std::string& file) {
     screens_.drawViewerFrame(name);
     Screen screen = screens_.screen();
@@ -557,27 +568,36 @@ class SiteWriter {
     const std::string& back = documentFrom_[file];
     addHelpLinks(screen, 25, kViewerHelp, links, {{"back", back}});
     const std::uint8_t colour = screens_.viewerTextColour();
+    TextDocument document;
+    try {
+      document = screens_.openDocument(name);
+    } catch (const BasicError& e) {
+      result_.problems.push_back(utf8(name) + ": cannot be read: " + errorText(e.number));
+      return;
+    }
+    const long count = document.lineCount();
 
-    std::string html = head(titled(shown(name)), {{"up", back}, {"index", "pages.html"}});
-    const std::vector<std::string>& lines = documentLines_[file];
-    html += "<body class=\"doc\" data-back=\"" + back + "\" data-lines=\"" +
-            std::to_string(lines.size()) + "\">\n<main id=\"screen\">\n";
-    html += heading(shown(name));
-    html += rows(screen, 1, 2);
+    if (!siteFileFree(file)) return;
+    ReplacingFile out(out_ / file);
+    out.write(head(titled(shown(name)), {{"up", back}, {"index", "pages.html"}}));
+    out.write("<body class=\"doc\" data-back=\"" + back + "\" data-lines=\"" +
+              std::to_string(count) + "\">\n<main id=\"screen\">\n");
+    out.write(heading(shown(name)));
+    out.write(rows(screen, 1, 2));
     // The window is reached by Tab and scrolled by the viewer's keys.
-    html +=
-        "<div id=\"window\" tabindex=\"0\" role=\"region\" aria-label=\"" + shown(name) + "\">\n";
+    out.write("<div id=\"window\" tabindex=\"0\" role=\"region\" aria-label=\"" + shown(name) +
+              "\">\n");
     // Each line drawn as the viewer draws it, on a row of its own; the
     // window shows 20 of them and scrolls as far as the viewer does, until
     // 18 lines and two blank rows are left in view.
     Screen line;
-    const std::size_t shownRows = std::max<std::size_t>(lines.size() + 2, 20);
-    for (std::size_t i = 0; i < shownRows; ++i) {
+    const long shownRows = std::max<long>(count + 2, 20);
+    for (long i = 0; i < shownRows; ++i) {
       blankRect(line, fullRows(1, 1), 0);
-      if (i < lines.size()) showDocLine(line, 1, lines[i], colour);
-      html += rowHtml(line, 1) + "\n";
+      if (i < count) showDocLine(line, 1, document.line(i, kShownLineBytes), colour);
+      out.write(rowHtml(line, 1) + "\n");
     }
-    html += "</div>\n";
+    std::string html = "</div>\n";
     html += rows(screen, 23, 25, links);
     html +=
         "</main>\n<aside id=\"side\" aria-label=\"Links\">\n<nav class=\"links\" aria-label=\"Page "
@@ -587,11 +607,20 @@ class SiteWriter {
               "</li>\n";
     html += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n<li>" +
             panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
-    writeSiteFile(file, html);
+    out.write(html);
+    out.commit();
+    written_.insert(file);
   }
 
+  // A LOGO.2 that cannot be drawn is reported, and the opening screen shows
+  // as without one, so that the rest of the site still works.
   void writeOpening() {
-    screens_.drawOpeningScreen();
+    try {
+      screens_.drawOpeningScreen();
+    } catch (const BasicError& e) {
+      result_.problems.push_back("LOGO.2: cannot be drawn: " + std::string(errorText(e.number)));
+      screens_.drawOpeningScreen(false);
+    }
     const std::string title = title_.empty() ? "Larder" : shown(title_);
     const std::string first = linkFile(kFirstPage);
     std::string html = head(title, {{"next", first}, {"index", "pages.html"}});
@@ -679,7 +708,6 @@ class SiteWriter {
   std::map<std::string, int> documentErrors_;        // upper-case name → why it cannot be read
   std::map<int, std::string> documentOf_;            // page record → document file
   std::map<std::string, std::string> documents_;     // name as first named → file
-  std::map<std::string, std::vector<std::string>> documentLines_;
   std::map<std::string, int> documentFromRecord_;    // file → the first page naming it
   std::map<std::string, std::string> documentFrom_;  // file → that page's file
   std::map<int, std::string> pageFiles_;             // page record → its file

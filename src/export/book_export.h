@@ -10,6 +10,8 @@
 // drawn by the reader's own drawing. The manifest, kSiteManifestName, names
 // the files the export wrote; the next export into the folder removes those
 // it no longer writes and leaves every other file alone.
+// A document that is a link to a file outside the book's folder is left
+// out with a problem, as dump leaves it out of a source.
 
 #include <filesystem>
 #include <string>
@@ -30,10 +32,12 @@ struct ExportResult {
 };
 
 // Writes the site into the folder `out` (made when missing). Every file
-// written lies directly inside it. A file there that no export wrote (by
-// the manifest), or a link or folder where a file of the site goes, is left
-// alone and reported as a problem. Throws BasicError when ISSUE cannot be
-// read, std::filesystem::filesystem_error when `out` cannot be written.
+// written lies directly inside it, and each is written to a temporary file
+// that then takes its name, so no link at a name is written through. A file
+// there that no export wrote (by the manifest), or a link or folder where a
+// file of the site goes, is left alone and reported as a problem. Throws
+// BasicError when ISSUE cannot be read, std::filesystem::filesystem_error
+// when `out` cannot be made, FileWriteError when a file cannot be written.
 ExportResult exportSite(const std::filesystem::path& book, const std::filesystem::path& out);
 
 // Writes the book as text: the title page, then each page in the order of
@@ -53,8 +57,10 @@ std::string documentFileName(std::string_view documentName);
 // second page of the same name "NAME-2.html", and so on, in record order.
 std::string pageFileName(std::string_view pageName);
 
-// Writes an exported file whole, replacing any old one; throws
-// std::filesystem::filesystem_error when it cannot be written.
+// Writes an exported file whole through a temporary file that then takes
+// its name (base's replaceFile), so no link at the name is written through
+// and an old file stays whole when the new one cannot be written; throws
+// FileWriteError.
 void writeExportFile(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace larder

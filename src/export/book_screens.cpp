@@ -4,6 +4,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "bookfile/book_folder.h"
 #include "bookfile/page_reader.h"
 #include "console/console_records.h"
 #include "dialogs/text_viewer.h"
@@ -105,8 +106,8 @@ bool BookScreens::hasTitlePage() {
   return console_.fileExists(kTitleFileName);
 }
 
-void BookScreens::drawOpeningScreen() {
-  showOpeningScreen(console_, files_, kColourLayout);
+void BookScreens::drawOpeningScreen(bool withTitle) {
+  showOpeningScreen(console_, files_, kColourLayout, withTitle);
 }
 
 void BookScreens::drawTitlePage() {
@@ -145,8 +146,19 @@ std::uint8_t BookScreens::viewerTextColour() {
   return static_cast<std::uint8_t>(kDocTextColour & 15);
 }
 
-std::vector<std::string> BookScreens::documentLines(const std::string& name) {
-  return readDocumentLines(console_, name);
+bool BookScreens::documentLeadsOutside(const std::string& name) {
+  std::filesystem::path path;
+  try {
+    path = resolveDosName(folder_.folder(), name);
+  } catch (const BasicError&) {
+    return false;  // a bad name, which reading reports
+  }
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !leadsInsideFolder(folder_.folder(), path);
+}
+
+TextDocument BookScreens::openDocument(const std::string& name) {
+  return larder::openDocument(console_, name);
 }
 
 }  // namespace larder

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/posix_files.h"
+#include "base/text_document.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "offscreen/offscreen_backend.h"
@@ -67,8 +68,9 @@ class BookScreens {
   std::string searchableBytes();
 
   // The opening screen as the reader shows it at start: the title page
-  // (when LOGO.2 is there) and the prompt for a key.
-  void drawOpeningScreen();
+  // (when LOGO.2 is there, unless `withTitle` is false) and the prompt for
+  // a key. Throws BasicError where LOGO.2 cannot be drawn.
+  void drawOpeningScreen(bool withTitle = true);
   // The page as the reader shows it with no search remembered; or, with
   // `found`, the search just found it; or, with `findOn` only, a search is
   // remembered. Throws BasicError where the reader would stop.
@@ -77,8 +79,14 @@ class BookScreens {
   void drawViewerFrame(const std::string& name);
   // The text colour of the viewer's window, for its lines.
   std::uint8_t viewerTextColour();
-  // The document's lines as the viewer reads them; throws BasicError.
-  std::vector<std::string> documentLines(const std::string& name);
+  // Whether the document the name gives is a link to a file outside the
+  // book's folder, which no export copies.
+  bool documentLeadsOutside(const std::string& name);
+  // The document as the viewer reads it, its lines read from the file as
+  // they are asked for (the file stays open until the next document is
+  // opened), so that a document of any length takes little memory; throws
+  // BasicError.
+  TextDocument openDocument(const std::string& name);
   // Whether the title page exists.
   bool hasTitlePage();
   // The screen as an alert shows it on the message line (over whatever

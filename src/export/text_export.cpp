@@ -6,6 +6,8 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/replacing_file.h"
+#include "base/text_document.h"
 #include "export/book_export.h"
 #include "export/book_screens.h"
 #include "export/screen_html.h"
@@ -30,12 +32,17 @@ std::string heading(const std::string& name) {
   return "== " + name + " ==\n";
 }
 
-// A document line as text: its characters as the PC shows them, tabs kept.
-std::string documentLine(std::string_view line) {
-  std::string out;
-  for (char c : line)
-    out += c == '\t' ? std::string("\t") : cp437ToUtf8(static_cast<std::uint8_t>(c));
-  return out;
+// Bytes of a document line as text: its characters as the PC shows them,
+// tabs kept.
+// Appended to `out`, which the caller reuses.
+void appendDocumentText(std::string& out, std::string_view line) {
+  for (char c : line) {
+    if (c == '\t') {
+      out += '\t';
+    } else {
+      out += cp437ToUtf8(static_cast<std::uint8_t>(c));
+    }
+  }
 }
 
 }  // namespace
@@ -43,12 +50,14 @@ std::string documentLine(std::string_view line) {
 ExportResult exportText(const fs::path& book, const fs::path& outFile) {
   ExportResult result;
   BookScreens screens(book);
-  std::string text;
+  // Written as it is made, so that the text of a book with documents of any
+  // length takes little memory; the file takes its name at the end.
+  ReplacingFile out(outFile);
 
   if (screens.hasTitlePage()) {
     try {
       screens.drawTitlePage();
-      text += heading("LOGO.2") + "\n" + shownRows(screens.screen(), 1, 23) + "\n";
+      out.write(heading("LOGO.2") + "\n" + shownRows(screens.screen(), 1, 23) + "\n");
     } catch (const BasicError& e) {
       result.problems.push_back("LOGO.2: cannot be drawn: " + std::string(errorText(e.number)));
     }
@@ -66,11 +75,13 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
       continue;
     }
     ++result.pages;
-    text += heading(cp437TextToUtf8(drawn.name)) + "\n" + shownRows(screens.screen(), 1, 23);
+    std::string text =
+        heading(cp437TextToUtf8(drawn.name)) + "\n" + shownRows(screens.screen(), 1, 23);
     std::string message = rowText(screens.screen(), 24);
     message.erase(0, message.find_first_not_of(' '));
     if (!message.empty()) text += "\n" + message + "\n";
     text += "\n";
+    out.write(text);
 
     const std::string& target = drawn.page.pageTarget;
     if (namesDocument(drawn.page.pageType, target)) {
@@ -79,20 +90,41 @@ ExportResult exportText(const fs::path& book, const fs::path& outFile) {
   }
 
   for (const std::string& name : documents) {
-    std::vector<std::string> lines;
+    if (screens.documentLeadsOutside(name)) {
+      result.problems.push_back(cp437TextToUtf8(name) +
+                                ": is a link to a file outside the book's folder; it is left out");
+      continue;
+    }
+    TextDocument document;
     try {
-      lines = screens.documentLines(name);
+      document = screens.openDocument(name);
     } catch (const BasicError& e) {
       result.problems.push_back(cp437TextToUtf8(name) + ": cannot be read: " + errorText(e.number));
       continue;
     }
     ++result.documents;
-    text += heading(cp437TextToUtf8(name)) + "\n";
-    for (const auto& line : lines) text += documentLine(line) + "\n";
-    text += "\n";
+    out.write(heading(cp437TextToUtf8(name)) + "\n");
+    // Each line in pieces: its characters as the PC shows them, tabs kept.
+    // Written out whenever 64 KiB have gathered.
+    std::string text;
+    auto flushFull = [&] {
+      if (text.size() < 64 * 1024) return;
+      out.write(text);
+      text.clear();
+    };
+    for (long i = 0; i < document.lineCount(); ++i) {
+      document.linePieces(i, [&](std::string_view piece) {
+        appendDocumentText(text, piece);
+        flushFull();
+      });
+      text += '\n';
+      flushFull();
+    }
+    text += '\n';
+    out.write(text);
   }
 
-  writeExportFile(outFile, text);
+  out.commit();
   return result;
 }
 

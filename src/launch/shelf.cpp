@@ -116,6 +116,10 @@ class Shelf {
       notice_ = "That book cannot be read: " + errorText(book.error) + ".";
       return;
     }
+    if (book.notABook) {
+      notice_ = "That folder's ISSUE is not a book.";
+      return;
+    }
     // A book that ended by an error leaves its report on the shelf.
     notice_ = readOnShelf(con_, book, [](Console& c) { return runReader(c); });
     bookmarks_.clear();  // reading a book may have left or taken its bookmark
@@ -174,8 +178,8 @@ class Shelf {
     const ShelfBook& book = books_[i];
     ShelfEntry entry{
         .left = book.title, .leftColour = kShelfTitle, .leadered = true, .right = book.name};
-    if (book.error != 0) {
-      entry.left = errorText(book.error);
+    if (book.error != 0 || book.notABook) {
+      entry.left = book.notABook ? "Not a book" : errorText(book.error);
       entry.leftColour = kShelfProblem;
       entry.leadered = false;
     } else if (book.title.empty()) {
@@ -217,10 +221,16 @@ void readShelfTitle(ShelfBook& book) {
   book.titleRead = true;
   book.title.clear();
   book.error = 0;
+  book.notABook = false;
   try {
     PosixFileSystem files(book.folder);
     auto issue = files.openInput(kBookFileName);
-    IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
+    Record first = readRecordFrom(*issue, kIssueRecord);
+    if (!looksLikeIssueRecord(first)) {
+      book.notABook = true;
+      return;
+    }
+    IssueRecord record = readIssueRecord(first);
     book.title = shownTitle(record.title);
   } catch (const BasicError& e) {
     book.error = e.number;

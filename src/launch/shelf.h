@@ -20,6 +20,7 @@ struct ShelfBook {
   bool titleRead = false;  // title and error have been read from the issue record
   std::string title;       // from the issue record, without trailing blanks
   int error = 0;           // why the issue record cannot be read, or 0
+  bool notABook = false;   // its first record is no issue record
 };
 
 // The book in a folder as the shelf lists it, its title not yet read: a

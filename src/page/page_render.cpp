@@ -1,5 +1,6 @@
 #include "page/page_render.h"
 
+#include "bookfile/body_text.h"
 #include "console/console_records.h"
 #include "drawing/key_help.h"
 #include "drawing/message_line.h"
@@ -11,6 +12,13 @@ namespace {
 
 constexpr std::string_view kHitMessage =
     "Press ^+^ for next occurrence or ^Home^ for Table of Contents.";
+
+// The header of the page being read, each field kept to kHeaderFieldKept
+// bytes, so that a header of any length takes little memory.
+PageHeader readHeader(Console& con, BookFiles& files) {
+  ConsoleRecords records(con, files.lineSourceFile);
+  return splitHeader(readHeaderLine(files.lineReader, records));
+}
 
 }  // namespace
 
@@ -34,19 +42,41 @@ void clearPageArea(Console& con) {
   blankRect(con.screen(), kPageArea, 0);
 }
 
+// Each line is read in pieces and only what its rows can show is kept (a
+// body line draws on to the screen's end), so that a line of any length
+// takes little memory; the trailer is read as far as its links and choice
+// table go.
 std::string drawPageLines(Console& con, BookFiles& files, int colourDisplay) {
+  ConsoleRecords records(con, files.lineSourceFile);
   for (int row = kPageArea.top;; ++row) {
-    std::string line = readLine(con, files);
-    char kind = line.empty() ? kLineEnd : line[0];
-    if (!isBodyKind(kind)) return std::string(trailerText(line));
     // Lines below the page area are read and passed over, so the page still
     // ends at its trailer.
-    if (row > kPageArea.bottom) continue;
-    con.moveCursor(row, kPageArea.left);
-    con.setColour(7, 0);
-    std::string text = line.substr(1);
-    text += static_cast<char>(kTextEnd);
-    writeCells(con.screen(), text, colourDisplay, con.cursorColumn() - 1, con.cursorRow() - 1);
+    const bool shown = row <= kPageArea.bottom;
+    if (shown) {
+      con.moveCursor(row, kPageArea.left);
+      con.setColour(7, 0);
+    }
+    const int column = con.cursorColumn() - 1, top = con.cursorRow() - 1;
+    BodyTextPrefix body(Screen::kRows * Screen::kColumns - (top * Screen::kColumns + column));
+    char kind = kLineEnd;
+    bool first = true;
+    std::string trailer;
+    readLinePieces(files.lineReader, records, [&](std::string_view piece) {
+      if (first) {
+        kind = piece[0];
+        piece.remove_prefix(1);
+        first = false;
+      }
+      if (!isBodyKind(kind)) {
+        if (trailer.size() < kTrailerKept - 1)
+          trailer += piece.substr(0, kTrailerKept - 1 - trailer.size());
+      } else if (shown) {
+        body.feed(piece);
+      }
+    });
+    if (!isBodyKind(kind)) return trailer;
+    if (!shown) continue;
+    writeCells(con.screen(), body.text(), colourDisplay, column, top);
   }
 }
 
@@ -61,7 +91,7 @@ PageView pageView(const Navigation& nav, const SearchState& search, const Screen
 void showPage(Console& con, BookFiles& files, const PageView& view, PageDescription& page) {
   clearPageArea(con);
   beginPage(con, files, kBookFile, view.page);
-  PageHeader header = splitHeader(readLine(con, files));
+  PageHeader header = readHeader(con, files);
   page.pageType = header.pageType;
   page.pageMessage = view.findOn && view.justFound ? std::string(kHitMessage) : header.pageMessage;
   page.pageTarget = header.pageTarget;
@@ -85,7 +115,7 @@ void showTitlePage(Console& con, BookFiles& files, int colourDisplay) {
   beginPage(con, files, kTitleFile, kTitlePage);
   // The header says nothing the title page shows, but one that cannot be
   // split stops the reader as on any page.
-  splitHeader(readLine(con, files));
+  readHeader(con, files);
   drawPageLines(con, files, colourDisplay);
   con.closeFile(kTitleFile);
   files.lineSourceFile = kBookFile;

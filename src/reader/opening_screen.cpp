@@ -24,12 +24,11 @@ bool titleFilePresent(Console& con) {
 
 }  // namespace
 
-void showOpeningScreen(Console& con, BookFiles& files, const ScreenLayout& layout) {
+void showOpeningScreen(Console& con, BookFiles& files, const ScreenLayout& layout, bool withTitle) {
   con.setColour(7, 1, 1);
   con.clearScreen();
   con.showCursor(false);
-  bool titlePresent = titleFilePresent(con);
-  if (titlePresent) showTitlePage(con, files, layout.colourDisplay);
+  if (withTitle && titleFilePresent(con)) showTitlePage(con, files, layout.colourDisplay);
   con.flushKeyboard();
   con.setColour(15, 1);
   con.moveCursor(24, 27);

@@ -214,14 +214,16 @@ void LpPrinter::write(std::string_view bytes) {
     if (w < 0 && errno == EINTR) continue;
     // EPIPE: lp has gone before the end of its job.
     if (w < 0 && errno != EAGAIN) fail(kDeviceFault, "lp ended before the printout did");
-    // The pipe is full: wait for lp to read on, taking what it says.
-    std::array<pollfd, 2> fds{{{input_.get(), POLLOUT, 0}, {lpOutput_.get(), POLLIN, 0}}};
-    nfds_t count = lpOutput_ ? 2 : 1;
-    int ready = poll(fds.data(), count, millisecondsUntil(deadline));
+    // The pipe is full: wait for lp to read on, taking what it says and the
+    // keys that arrive meanwhile.
+    std::array<pollfd, 3> fds{
+        {{input_.get(), POLLOUT, 0}, {lpOutput_.get(), POLLIN, 0}, {keyboardFd_, POLLIN, 0}}};
+    int ready = poll(fds.data(), fds.size(), millisecondsUntil(deadline));
     if (ready < 0 && errno != EINTR) fail(kDeviceFault, "lp: " + std::string(std::strerror(errno)));
     if (ready == 0 && std::chrono::steady_clock::now() >= deadline)
       fail(kDeviceTimeout, "lp took nothing of the printout for " + secondsText(patience_));
-    if (count == 2 && fds[1].revents != 0) drainOutput();
+    if (ready > 0 && fds[1].revents != 0) drainOutput();
+    if (ready > 0 && fds[2].revents != 0 && onKeyboard_) onKeyboard_();
   }
 }
 

@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,14 @@ class LpPrinter : public Printer {
   void write(std::string_view bytes) override;
   void endJob() override;
   void cancelJob() override;
+  // A write that has to wait for lp calls onKeyboard whenever the
+  // keyboard's descriptor has bytes, so that keys are read as they arrive
+  // (with their time: a lone Esc is told from a key sequence by it) while a
+  // line is sent, not only once it has gone.
+  void watchKeyboard(int fd, std::function<void()> onKeyboard) {
+    keyboardFd_ = fd;
+    onKeyboard_ = std::move(onKeyboard);
+  }
   // What the last lp run printed, for diagnosis.
   const std::string& lastOutput() const { return output_; }
 
@@ -72,6 +81,8 @@ class LpPrinter : public Printer {
   UniqueFd lpOutput_;  // lp's standard output and error
   int status_ = 0;
   std::string output_;
+  int keyboardFd_ = -1;
+  std::function<void()> onKeyboard_;
 };
 
 }  // namespace larder

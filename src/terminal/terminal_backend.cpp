@@ -558,6 +558,10 @@ void TerminalBackend::handleEvents() {
   }
 }
 
+void TerminalBackend::readArrivedKeys() {
+  readInput();
+}
+
 void TerminalBackend::readInput() {
   char bytes[4096];
   ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -596,10 +600,18 @@ std::optional<Key> TerminalBackend::readKey(std::optional<TimePoint> deadline) {
     if (auto waiting = decoder_.waitingUntil())
       until = until ? std::min(*until, *waiting) : *waiting;
     if (deadline && now() >= *deadline) {
-      // The time is up: one look at what has arrived, then no key.
-      if (looked) return std::nullopt;
-      looked = true;
-      waitFor(now(), true);
+      // The time is up: one look at what has arrived, then no key; bytes
+      // that may be a lone Esc are waited for until they are known to be
+      // one (at most the decoder's short wait after they came), so that an
+      // Esc pressed just before the look is taken by it.
+      if (!looked) {
+        looked = true;
+        waitFor(now(), true);
+        continue;
+      }
+      auto waiting = decoder_.waitingUntil();
+      if (!waiting || now() >= *waiting) return std::nullopt;
+      waitFor(*waiting, true);
       continue;
     }
     waitFor(until, true);

@@ -79,6 +79,11 @@ class TerminalBackend : public Backend {
 
   // Gives the terminal back as it was; safe to call more than once.
   void restore();
+  // Reads the bytes that the keyboard has ready (its descriptor, standard
+  // input, is readable), noting when they came: for a wait elsewhere (the
+  // printer's) that watches the keyboard, so that a lone Esc's arrival is
+  // known when the key is next asked for.
+  void readArrivedKeys();
 
   void present(const Screen& screen) override;
   std::optional<Key> readKey(std::optional<TimePoint> deadline) override;

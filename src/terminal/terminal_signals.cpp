@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "base/replacing_file.h"
+
 namespace larder::terminal {
 
 namespace {
@@ -22,20 +24,18 @@ volatile sig_atomic_t gWakeFd = -1;
 
 constexpr std::array kWakingSignals = {SIGWINCH, SIGTSTP, SIGCONT};
 
-// The signals whose default action does not end the process (it ignores,
-// stops or continues it), those that cannot be caught, and SIGPIPE, which
-// the reader ignores. Every other signal, the real-time ones and those of
-// the system that POSIX does not name included, ends the process by
-// default, so it gets the handler that restores the terminal first.
-constexpr std::array kNotEnding = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN,  SIGTTOU,
-                                   SIGCONT, SIGCHLD, SIGURG,  SIGWINCH, SIGPIPE};
-
+// Every signal that ends the process by default, the real-time ones and
+// those of the system that POSIX does not name included, except SIGPIPE,
+// which the reader ignores, gets the handler that restores the terminal
+// first.
 bool endsByDefault(int sig) {
-  return std::find(kNotEnding.begin(), kNotEnding.end(), sig) == kNotEnding.end();
+  return signalEndsByDefault(sig) && sig != SIGPIPE;
 }
 
 void onEnd(int sig) {
   restoreTerminalNow();
+  // A file being written (BOOKMARK) leaves no temporary file behind.
+  removeTemporaryFilesNow();
   // SA_RESETHAND has put back the default action: die of the same signal so
   // the parent sees why the program ended. A signal that the hardware
   // raised (a crash) comes again as the faulting instruction is retried.

@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -70,6 +72,38 @@ TEST(ReplacingFile, AFolderThatIsNotThereFailsWithItsErrno) {
     ADD_FAILURE() << "no error";
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code().value(), ENOENT);
+  }
+}
+
+// A signal that ends the program at any step of a write leaves no
+// temporary file, and the earlier file whole.
+TEST(ReplacingFile, AnEndingSignalAtAnyStepLeavesNoTemporaryFile) {
+  enum Step { kMade, kWritten, kTwoOpen };
+  for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) {
+    for (Step step : {kMade, kWritten, kTwoOpen}) {
+      SCOPED_TRACE(std::to_string(sig) + " at step " + std::to_string(step));
+      testing::TempDir dir;
+      dir.write("BOOKMARK", "7 ");
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        removeTemporaryFilesOnEndingSignals();
+        ReplacingFile file(dir.path() / "BOOKMARK");
+        if (step != kMade) file.write("12 ");
+        if (step == kTwoOpen) {
+          ReplacingFile other(dir.path() / "LOGO.2");
+          other.write("H");
+          ::raise(sig);
+        }
+        ::raise(sig);
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      EXPECT_EQ(otherEntries(dir.path(), {"BOOKMARK"}), 0);
+      EXPECT_EQ(dir.read("BOOKMARK"), "7 ");
+    }
   }
 }
 

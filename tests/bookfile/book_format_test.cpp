@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "bookfile/body_text.h"
 #include "bookfile/book_writer.h"
 #include "bookfile/page_reader.h"
 #include "page/page_render.h"
@@ -184,6 +185,65 @@ TEST(IssueRecord, ContentsPageFromBytesTwentyTwoToTwentySix) {
       EXPECT_EQ(readIssueRecord(r).title, "The Soup Book   ");
     }
   }
+}
+
+// The cells a body text draws, the first `cells` of them.
+std::vector<std::pair<int, int>> drawnCells(std::string_view text, std::size_t cells) {
+  std::vector<std::pair<int, int>> out;
+  decodeBodyText(text, [&](const BodyRun& run) {
+    for (int i = 0; i < run.count && out.size() < cells; ++i) out.emplace_back(run.ch, run.colour);
+  });
+  return out;
+}
+
+// What a row keeps of a body line draws, in its columns, what the whole line
+// draws, however the line comes in pieces; and a line of any length keeps
+// at most 5 bytes a column.
+TEST(BodyTextPrefix, KeepsWhatTheColumnsShowWhateverTheLength) {
+  const std::string colour = "\xFF\x1E", run = "\x7F\x05*", end = "\x1F";
+  const std::vector<std::string> texts = {
+      "plain text",
+      colour + "yellow" + "\xFF\x07" + "grey",
+      "a" + run + "b" + std::string("\x7F\x00x", 3) + "c",  // a run of none draws nothing
+      std::string("\x7F\x01\xFF\x7F\x02\x1F") + "d",        // runs of the code bytes
+      "shown" + end + "never",
+      "cut at the end \xFF",
+      "cut run \x7F\x03",
+      std::string(500, 'x'),
+  };
+  for (const std::string& text : texts) {
+    for (std::size_t cells : {3u, 10u, 80u, 2000u}) {
+      for (std::size_t pieceSize : {1u, 2u, 1000u}) {
+        SCOPED_TRACE(::testing::PrintToString(text) + " " + std::to_string(cells) + " " +
+                     std::to_string(pieceSize));
+        BodyTextPrefix prefix(static_cast<long>(cells));
+        for (std::size_t at = 0; at < text.size(); at += pieceSize)
+          prefix.feed(std::string_view(text).substr(at, pieceSize));
+        EXPECT_EQ(drawnCells(prefix.text(), cells), drawnCells(text, cells));
+      }
+    }
+  }
+  BodyTextPrefix many(80);
+  for (int i = 0; i < 100000; ++i) many.feed(colour + "\xFF\x07" + run);
+  EXPECT_LE(many.text().size(), 5u * 80);
+  EXPECT_EQ(drawnCells(many.text(), 80).size(), 80u);
+}
+
+// A header is kept field by field, each field cut to kHeaderFieldKept bytes.
+TEST(PageHeader, AHugeFieldIsCutAndTheOthersKept) {
+  std::string line = "HNAME\x1C" + std::string(3 * kHeaderFieldKept, 'x') +
+                     "\x1C-\x1CI\x1C\x1C\x1CMESSAGE\x1CNOTES.DOC\x1C" + std::string(9000, 'z');
+  line.push_back('\0');
+  LineReader lines;
+  MemoryFile file(line);
+  FileRecords records(file);
+  beginPage(lines, records, 1);
+  PageHeader header = splitHeader(readHeaderLine(lines, records));
+  EXPECT_EQ(header.pageName, "NAME");
+  EXPECT_EQ(header.field2, std::string(kHeaderFieldKept, 'x'));
+  EXPECT_EQ(header.pageType, "I");
+  EXPECT_EQ(header.pageMessage, "MESSAGE");
+  EXPECT_EQ(header.pageTarget, "NOTES.DOC");
 }
 
 }  // namespace

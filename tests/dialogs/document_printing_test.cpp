@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
 #include "console/keys.h"
+#include "dialogs/viewer_window.h"
 #include "support/scenario.h"
 #include "support/test_helpers.h"
 
@@ -221,6 +224,74 @@ TEST_F(DocumentPrinting, AFaultThatIsNoPrinterFailureIsNotTakenForOne) {
   s.backend.key(kSpace);
   EXPECT_EQ(errorOf([&] { printDocument(s.console, s.reader.viewer); }), kDeviceIOError)
       << "the fault was swallowed";
+}
+
+// A document cut short while the viewer shows it (another program writes
+// it) is printed to where its file now ends, though the viewer still holds
+// the lines it read before and the count of lines it had: no blank lines
+// stand in for the lines that are gone.
+TEST_F(DocumentPrinting, ADocumentThatShrankWhileShownIsPrintedToItsNewEnd) {
+  auto bytes = std::make_shared<std::string>(lines(1, 20000));  // more than one block read
+  s.reader.viewer.docLines = TextDocument(
+      [bytes](std::int64_t offset, std::span<std::uint8_t> into) {
+        return MemoryFile(*bytes).readAt(offset, into);
+      },
+      static_cast<std::int64_t>(bytes->size()));
+  ASSERT_EQ(documentLine(s.reader.viewer, 0, 80), "L1");  // the window has read the start
+  bytes->resize(lines(1, 30).size());
+  s.backend.key(kSpace);
+  printDocument(s.console, s.reader.viewer);
+  EXPECT_EQ(job(), blanks(5) + lines(1, 30) + blanks(31));
+  EXPECT_EQ(s.reader.viewer.printerLineCount, 0);
+}
+
+// With a printer slower than the text, an Esc pressed while a line is sent
+// stops the printout after that line, even one pressed just before the
+// line ends (the wait that tells a lone Esc from a key sequence is waited
+// out at the look after the line); no more empty lines go, and the sheet
+// count is left as it is, also for an Esc during the last line.
+TEST_F(DocumentPrinting, EscWhileALineGoesToASlowPrinterStopsAfterThatLine) {
+  struct Case {
+    const char* what;
+    int lineCount;
+    int escLine;   // the document line being sent when Esc comes
+    int escAtMs;   // how far into sending it
+    int lastSent;  // the last document line sent
+  };
+  const Case cases[] = {
+      {"early in a line", 20, 3, 20, 3},
+      {"just before a line ends", 20, 3, 80, 3},
+      {"during the first line", 20, 1, 1, 1},
+      {"during the last line", 4, 4, 30, 4},
+      {"just before the last line ends", 4, 4, 81, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s;
+    // Lines of 80 characters: 82 bytes, 82 ms each; the 5 margin lines take
+    // 2 ms each.
+    std::string text;
+    for (int i = 1; i <= c.lineCount; ++i) {
+      std::string line = "L" + std::to_string(i);
+      text += line + std::string(80 - line.size(), '.') + "\r\n";
+    }
+    s.reader.viewer.docLines = testing::textDocument(text);
+    s.backend.setPrinterTimePerByte(std::chrono::milliseconds(1));
+    s.backend.key(kSpace);
+    s.backend.terminalBytesAt(std::chrono::milliseconds(10 + 82 * (c.escLine - 1) + c.escAtMs),
+                              "\x1b");
+    printDocument(s.console, s.reader.viewer);
+
+    std::string want = blanks(5);
+    for (int i = 1; i <= c.lastSent; ++i) {
+      std::string line = "L" + std::to_string(i);
+      want += line + std::string(80 - line.size(), '.') + "\r\n";
+    }
+    ASSERT_EQ(s.backend.printJobs().size(), 1u);
+    EXPECT_EQ(s.backend.printJobs()[0], want);
+    EXPECT_EQ(s.reader.viewer.printerLineCount, 5 + c.lastSent);
+    EXPECT_EQ(s.reader.viewer.pressedKey, kEsc);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // safe, and the off-screen back end that the export draws on.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "base/error.h"
@@ -182,6 +184,43 @@ TEST(SiteExport, ABookThatCannotBeOpenedIsAnError) {
   TempDir dir;
   EXPECT_THROW(exportSite(dir.path(), dir.path() / "site"), BasicError);
   EXPECT_THROW(exportText(dir.path(), dir.path() / "book.txt"), BasicError);
+}
+
+// A LOGO.2 that cannot be drawn (random bytes, a FIFO, a folder) is named,
+// and the rest of the book is exported: the site's opening screen shows
+// without the title page, and its shared files are there.
+TEST(SiteExport, ALogoThatCannotBeDrawnIsNamedAndTheRestExported) {
+  struct Case {
+    std::string what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"random bytes",
+       [](const fs::path& logo) {
+         std::ofstream(logo, std::ios::binary) << std::string("\x9e\x03\xffZ\x00\x7f", 6);
+       },
+       "Illegal function call"},
+      {"a FIFO", [](const fs::path& logo) { ASSERT_EQ(::mkfifo(logo.c_str(), 0644), 0); },
+       "Bad file name"},
+      {"a folder", [](const fs::path& logo) { fs::create_directory(logo); }, "Bad file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::path book = buildBook(dir, "book\ncontents one\n\npage one\n|one\n\npage two\n|two\n");
+    c.make(book / "LOGO.2");
+    ExportResult site = exportSite(book, dir.path() / "site");
+    EXPECT_EQ(site.problems, std::vector<std::string>{"LOGO.2: cannot be drawn: " + c.reason});
+    EXPECT_EQ(site.pages, 2);
+    for (const char* name : {"index.html", "larder.css", "larder.js", "book-text.js"})
+      EXPECT_TRUE(fs::exists(dir.path() / "site" / name)) << name;
+    EXPECT_NE(readAll(dir.path() / "site/index.html").find("Press any key to continue."),
+              std::string::npos);
+    ExportResult text = exportText(book, dir.path() / "book.txt");
+    EXPECT_EQ(text.problems, site.problems);
+    EXPECT_EQ(text.pages, 2);
+  }
 }
 
 TEST(ExportCommand, TakesOneFormAndTwoArguments) {

@@ -73,6 +73,7 @@ TEST(CommandLine, WhatIsWrongWithThePathsIsToldBeforeTheTerminal) {
   dir.write("book/ISSUE", "x");
   dir.write("notes.txt", "x");
   dir.write("shelf/soups/ISSUE", "x");
+  std::filesystem::create_symlink("loop", dir.path() / "loop");
   const std::string terminal = "larder: needs a terminal on standard input and output\n";
   struct Case {
     std::vector<std::string> args;
@@ -85,6 +86,8 @@ TEST(CommandLine, WhatIsWrongWithThePathsIsToldBeforeTheTerminal) {
        1,
        "larder: " + top + "/notes.txt: not a book folder (a book is a folder holding ISSUE)\n"},
       {{top + "/notes.txt/x"}, 1, "larder: " + top + "/notes.txt/x: Not a directory\n"},
+      // A folder that is a link loop is named, not met later as an I/O error.
+      {{top + "/loop"}, 1, "larder: " + top + "/loop: Too many levels of symbolic links\n"},
       {{top + "/empty"},
        1,
        "larder: " + top +

@@ -178,6 +178,21 @@ TEST(Shelf, AnUnreadableBookIsNotOpenedAndABookEndingInAnErrorLeavesItsReport) {
   EXPECT_EQ(s.text(24), "                              Illegal function call");
 }
 
+// A folder whose ISSUE is no book at all (a system's /etc/issue) is listed
+// as not a book, not with its bytes as a title, and does not open.
+TEST(Shelf, AFolderWhoseIssueIsNoIssueRecordIsListedAsNotABook) {
+  Scenario s;
+  writeOnePageBook(s.dir.path() / "soups", "SOUPS", "THE SOUP PAGE");
+  fs::create_directories(s.dir.path() / "etc");
+  s.dir.write("etc/ISSUE", "Debian GNU/Linux 12 \\n \\l\n\n");
+  s.backend.key(ordinaryKey('a'));
+  EXPECT_THROW(s.run(), ScriptEnded);
+  EXPECT_EQ(s.text(7), "         A    Not a book                 etc");
+  EXPECT_EQ(s.colours(7, 15, 16), "0C0C");
+  EXPECT_EQ(s.text(24), "                       That folder's ISSUE is not a book.");
+  EXPECT_EQ(s.text(8), "         B    SOUPS ···················· soups");
+}
+
 TEST(Shelf, FolderNamesShowAsThePcShowsThemOrAsQuestionMarks) {
   Scenario s;
   writeOnePageBook(s.dir.path() / "soupe à l'oignon", "SOUPE", "SOUPE");

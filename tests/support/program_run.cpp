@@ -34,9 +34,10 @@ std::string fileBytes(const std::filesystem::path& path) {
   return s.str();
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+ProgramRun runCommand(std::string command, const std::vector<std::string>& args) {
   TempDir capture;
-  std::string command = quoteForShell((binFolder() / program).string());
   for (const auto& arg : args) command += " " + quoteForShell(arg);
   command += " </dev/null >" + quoteForShell((capture.path() / "out").string()) + " 2>" +
              quoteForShell((capture.path() / "err").string());
@@ -46,6 +47,37 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   run.out = fileBytes(capture.path() / "out");
   run.err = fileBytes(capture.path() / "err");
   return run;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args) {
+  return runCommand(quoteForShell((binFolder() / program).string()), args);
+}
+
+ProgramRun runProgramUnder(const std::vector<std::string>& before, const std::string& program,
+                           const std::vector<std::string>& args) {
+  std::string command;
+  for (const auto& word : before) command += quoteForShell(word) + " ";
+  return runCommand(command + quoteForShell((binFolder() / program).string()), args);
+}
+
+std::vector<std::string> underStrace(const std::vector<std::string>& straceOptions) {
+  std::vector<std::string> words = {
+      "env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-qq", "-o", "/dev/null"};
+  words.insert(words.end(), straceOptions.begin(), straceOptions.end());
+  return words;
+}
+
+std::vector<std::string> withFullDisk(const std::filesystem::path& folder, int err) {
+  // The preloaded library comes before the sanitizer's runtime, which the
+  // sanitizer allows when told.
+  std::vector<std::string> words = {
+      "env", "LD_PRELOAD=" + (binFolder() / "full_disk.so").string(),
+      "ASAN_OPTIONS=verify_asan_link_order=0",
+      "LARDER_FULL_DISK=" + std::filesystem::absolute(folder).lexically_normal().string()};
+  if (err != 0) words.push_back("LARDER_FULL_DISK_ERRNO=" + std::to_string(err));
+  return words;
 }
 
 }  // namespace larder::testing

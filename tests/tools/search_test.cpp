@@ -1,9 +1,12 @@
 // larder-book search lists the pages that the reader's own search steps
 // through: the first hit and every "+" after it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -207,6 +210,52 @@ TEST(BookToolSearch, AShelfSearchListsEachFolderOnceAndOpensEachIssueOnce) {
   EXPECT_EQ(run.status, 1) << "the book that cannot be read";
   EXPECT_NE(run.out, "");
   EXPECT_EQ(watch.opened(), expected);
+}
+
+// A folder that -r cannot list may hold books: it is told, one line each,
+// with the reason, the books elsewhere are searched all the same, and the
+// status is 1. Here a folder whose path is longer than PATH_MAX, and, where
+// the permissions hold (not for root), a folder that may not be read.
+TEST(BookToolSearch, AFolderThatCannotBeListedIsToldAndGivesStatusOne) {
+  Shelf shelf;
+  const std::string d = shelf.book("d");
+  // Folders of 200 characters, made one inside the other by descriptor, so
+  // that no call is given the whole path.
+  std::string deep = shelf.book("z");
+  std::filesystem::create_directory(deep);
+  int fd = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  const std::string name(200, 'x');
+  while (deep.size() <= PATH_MAX) {
+    ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+    int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+    ::close(fd);
+    fd = inner;
+    ASSERT_GE(fd, 0);
+    deep += "/" + name;
+  }
+  ::close(fd);
+  // The first folder on the way whose path is PATH_MAX long or longer.
+  std::string tooLong = deep;
+  for (std::size_t at = 0; (at = deep.find('/', at + 1)) != std::string::npos;) {
+    if (at >= PATH_MAX) {
+      tooLong = deep.substr(0, at);
+      break;
+    }
+  }
+  ToolRun run = runTool({"search", "-r", shelf.book("d"), shelf.book("z"), "butter"});
+  EXPECT_EQ(run.out, shelfLines({d}, "butter", false));
+  EXPECT_EQ(run.err, tooLong + ": cannot be listed: File name too long\n");
+  EXPECT_EQ(run.status, 1);
+
+  if (::geteuid() != 0) {
+    std::filesystem::create_directory(shelf.book("locked"));
+    std::filesystem::permissions(shelf.book("locked"), std::filesystem::perms::none);
+    run = runTool({"search", "-r", shelf.book("locked"), "butter"});
+    std::filesystem::permissions(shelf.book("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.err, shelf.book("locked") + ": cannot be listed: Permission denied\n");
+    EXPECT_EQ(run.status, 1);
+  }
 }
 
 }  // namespace

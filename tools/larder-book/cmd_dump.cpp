@@ -4,6 +4,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "bookfile/book_folder.h"
 #include "commands.h"
 #include "dump.h"
 #include "file_io.h"
@@ -26,17 +27,8 @@ int runDump(const Args& args) {
   }
   Args dir = positional(rest, 1, "dump");
   BookFolder folder(dir[0]);
-  // The book's own files are copied into the source; one that is a link out
-  // of the folder is refused, as a document that is one is left out.
-  for (std::string_view name : {kBookFileName, kTitleFileName}) {
-    std::filesystem::path path = resolveDosName(folder.dir, name);
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec) && !leadsInsideFolder(folder.dir, path)) {
-      std::cerr << path.string()
-                << ": is a link to a file outside the book's folder; dump copies none\n";
-      return 1;
-    }
-  }
+  if (!outFile.empty() && refusesBookFile(folder.dir, outFile)) return 1;
+  if (refusesLinkOut(folder.dir, "dump")) return 1;
   std::optional<ReadBook> read = readBookForCommand(folder);
   if (!read) return 1;
   ReadBook& book = *read;

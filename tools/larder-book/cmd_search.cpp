@@ -78,33 +78,42 @@ struct FoundBook {
   std::string issueName;
 };
 
-// The book folders at or below dir, in the order of their names, each
-// folder listed once: it holds a book when one of its entries is ISSUE by
-// its DOS name, as the reader finds it (letters in any case; one that is no
-// readable file, as a folder or a broken link, is a book that cannot be read,
-// and is told). Folders that cannot be listed are passed over, links to
-// folders not followed.
-std::vector<FoundBook> booksBelow(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
+// The book folders at or below a folder, in the order of their names, and
+// one line for each folder below it that cannot be listed (which may hold
+// books), with the reason.
+struct FoundBooks {
   std::vector<FoundBook> books;
+  std::vector<std::string> unlisted;
+};
+
+// Each folder at or below dir listed once: it holds a book when one of its
+// entries is ISSUE by its DOS name, as the reader finds it (letters in any
+// case; one that is no readable file, as a folder or a broken link, is a
+// book that cannot be read, and is told). Links to folders are not followed.
+FoundBooks booksBelow(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  FoundBooks found;
   std::vector<fs::path> toList = {dir};
   while (!toList.empty()) {
     fs::path folder = std::move(toList.back());
     toList.pop_back();
     std::string issue;
     std::error_code ec;
-    fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
       std::string name = it->path().filename().string();
       if (issue.empty() && sameDosName(name, kBookFileName)) issue = name;
       std::error_code kindError;
       if (it->is_directory(kindError) && !it->is_symlink(kindError)) toList.push_back(it->path());
     }
-    if (!issue.empty()) books.push_back({std::move(folder), std::move(issue)});
+    if (ec)
+      found.unlisted.push_back(escapeControls(folder.string()) +
+                               ": cannot be listed: " + ec.message());
+    if (!issue.empty()) found.books.push_back({std::move(folder), std::move(issue)});
   }
-  std::sort(books.begin(), books.end(),
+  std::sort(found.books.begin(), found.books.end(),
             [](const FoundBook& a, const FoundBook& b) { return a.dir < b.dir; });
-  return books;
+  return found;
 }
 
 // Standard output in blocks of about kOutputBlock bytes, written whole.
@@ -191,13 +200,14 @@ int runSearch(const Args& args) {
       books.push_back({dir, std::string(kBookFileName)});
       continue;
     }
-    std::vector<FoundBook> found = booksBelow(dir);
-    if (found.empty()) {
+    FoundBooks found = booksBelow(dir);
+    for (const auto& line : found.unlisted) std::cerr << line << "\n";
+    // Where a folder could not be listed, whether a book is there is not known.
+    if (found.books.empty() && found.unlisted.empty())
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
-      failed = true;
-    }
-    books.insert(books.end(), std::make_move_iterator(found.begin()),
-                 std::make_move_iterator(found.end()));
+    failed = failed || found.books.empty() || !found.unlisted.empty();
+    books.insert(books.end(), std::make_move_iterator(found.books.begin()),
+                 std::make_move_iterator(found.books.end()));
   }
 
   // The books are shared out among the CPUs the process may use; each

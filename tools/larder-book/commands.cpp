@@ -2,6 +2,11 @@
 
 #include <iostream>
 
+#include "base/dos_names.h"
+#include "bookfile/book_folder.h"
+#include "bookfile/format.h"
+#include "markup.h"
+
 namespace larder::booktool {
 
 const std::vector<Command>& commands() {
@@ -58,8 +63,10 @@ const std::vector<Command>& commands() {
        "With --text, writes the whole book to OUT.txt as UTF-8 text: the title\n"
        "page, each page under its name with its rows as the screen shows them and\n"
        "its message, then each document once under its name.\n"
-       "What cannot be drawn or read is reported, one line each; the rest is\n"
-       "exported all the same.\n\n"
+       "What cannot be drawn or read, and a document that is a link to a file\n"
+       "outside the book's folder, is reported, one line each; the rest is\n"
+       "exported all the same. An ISSUE or LOGO.2 that is such a link, and an\n"
+       "OUT.txt that is one of the book's files, are refused.\n\n"
        "Exit status: 0 exported, 1 something could not be drawn, read or\n"
        "written, 2 a wrong command line.\n",
        runExport},
@@ -84,12 +91,35 @@ const std::vector<Command>& commands() {
        "  -r, --recursive  search every book folder (one holding ISSUE) at or\n"
        "                   below each DIR; links to folders are not followed\n"
        "  --recipes        recipe pages only\n\n"
+       "A folder below that cannot be listed is told, one line each.\n\n"
        "Exit status: 0 done (whether or not a page was found), 1 a book could not\n"
-       "be read or -r found none below a folder (the others are still searched),\n"
-       "2 a wrong command line.\n",
+       "be read, -r found none below a folder or could not list a folder (the\n"
+       "others are still searched), 2 a wrong command line.\n",
        runSearch},
   };
   return list;
+}
+
+bool refusesBookFile(const std::string& book, const std::string& output) {
+  std::string own = bookFileAt(book, output);
+  if (own.empty()) return false;
+  std::cerr << escapeControls(output) << ": is the book's own file " << escapeControls(own)
+            << "; it is not written over\n";
+  return true;
+}
+
+bool refusesLinkOut(const std::filesystem::path& book, const char* commandName) {
+  for (std::string_view name : {kBookFileName, kTitleFileName}) {
+    std::filesystem::path path = resolveDosName(book, name);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec) && !leadsInsideFolder(book, path)) {
+      std::cerr << escapeControls(path.string())
+                << ": is a link to a file outside the book's folder; " << commandName
+                << " copies none\n";
+      return true;
+    }
+  }
+  return false;
 }
 
 bool wantsHelp(const Args& args, const char* commandName) {

@@ -7,6 +7,7 @@
 #include "base/dos_names.h"
 #include "base/error.h"
 #include "base/numbers.h"
+#include "bookfile/book_folder.h"
 #include "bookfile/record_starts.h"
 #include "file_io.h"
 #include "layout.h"
@@ -268,16 +269,6 @@ class Dumper {
 };
 
 }  // namespace
-
-bool leadsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::path inside = std::filesystem::canonical(folder, ec);
-  if (ec) return false;
-  std::filesystem::path target = std::filesystem::canonical(path, ec);
-  if (ec) return false;
-  auto rel = target.lexically_relative(inside);
-  return !rel.empty() && *rel.begin() != "..";
-}
 
 BookSource dumpBook(BookFolder& folder, const ReadBook& book, std::vector<std::string>& notes) {
   return Dumper(folder, book, notes).run();

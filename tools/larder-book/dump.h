@@ -20,11 +20,6 @@
 
 namespace larder::booktool {
 
-// True when path, with every symbolic link followed, names a file inside
-// folder. A dump copies no file from outside the book's folder into a
-// source, since a link there could reveal any file the user may read.
-bool leadsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
-
 // notes: what of the book the source cannot carry byte for byte; documents
 // that lie in a subfolder or lead outside the folder are left out with a
 // note.

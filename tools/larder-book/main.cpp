@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "base/replacing_file.h"
 #include "base/version.h"
 #include "commands.h"
 #include "markup.h"
@@ -28,6 +29,8 @@ void printHelp() {
 int main(int argc, char** argv) {
   using namespace larder::booktool;
   Args args(argv + 1, argv + argc);
+  // A build or an export that a signal ends leaves no temporary file.
+  larder::removeTemporaryFilesOnEndingSignals();
   try {
     if (args.empty()) throw UsageError("no command given");
     if (args[0] == "--help" || args[0] == "-h") {

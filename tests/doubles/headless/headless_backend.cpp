@@ -1,5 +1,6 @@
 #include "headless/headless_backend.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "base/dos_names.h"
@@ -102,6 +103,40 @@ HeadlessBackend& HeadlessBackend::keyDuringWork(const Key& k) {
   return *this;
 }
 
+HeadlessBackend& HeadlessBackend::terminalBytesAt(std::chrono::duration<double> t,
+                                                  std::string bytes) {
+  terminalBytes_.emplace_back(start_ + std::chrono::duration_cast<Clock::duration>(t),
+                              std::move(bytes));
+  std::stable_sort(terminalBytes_.begin(), terminalBytes_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  return *this;
+}
+
+std::optional<Key> HeadlessBackend::terminalKey(bool looks) {
+  auto arrive = [&] {
+    while (!terminalBytes_.empty() && terminalBytes_.front().first <= now_) {
+      decoder_.feed(terminalBytes_.front().second, terminalBytes_.front().first);
+      terminalBytes_.pop_front();
+    }
+  };
+  arrive();
+  if (auto key = decoder_.next(now_)) return key;
+  if (!looks) return std::nullopt;
+  auto waiting = decoder_.waitingUntil();
+  while (waiting && *waiting > now_) {
+    // The look waits out the wait that tells a lone Esc from a sequence,
+    // taking what arrives meanwhile.
+    TimePoint until = *waiting;
+    if (!terminalBytes_.empty() && terminalBytes_.front().first < until)
+      until = terminalBytes_.front().first;
+    now_ = until;
+    arrive();
+    if (auto key = decoder_.next(now_)) return key;
+    waiting = decoder_.waitingUntil();
+  }
+  return decoder_.next(now_);
+}
+
 double HeadlessBackend::elapsedSeconds() const {
   return std::chrono::duration<double>(now_ - start_).count();
 }
@@ -118,6 +153,7 @@ std::optional<Key> HeadlessBackend::readKey(std::optional<TimePoint> deadline) {
     return k;
   }
   bool waits = !deadline || *deadline > now_;
+  if (auto key = terminalKey(!waits)) return key;
   while (!script_.empty()) {
     Event& e = script_.front();
     if (auto* w = std::get_if<WorkKeyEvent>(&e)) {
@@ -142,6 +178,11 @@ std::optional<Key> HeadlessBackend::readKey(std::optional<TimePoint> deadline) {
     script_.pop_front();
   }
   if (!waits) return std::nullopt;
+  // Waiting with no script left: the terminal's bytes still to come.
+  while (!terminalBytes_.empty() && (!deadline || terminalBytes_.front().first < *deadline)) {
+    now_ = std::max(now_, terminalBytes_.front().first);
+    if (auto key = terminalKey(true)) return key;
+  }
   if (deadline) {
     now_ = *deadline;
     return std::nullopt;
@@ -183,6 +224,7 @@ void HeadlessBackend::write(std::string_view bytes) {
     throw BasicError(printerFault_->error);
   }
   *job_ += bytes;
+  now_ += printerPerByte_ * static_cast<long>(bytes.size());
 }
 
 void HeadlessBackend::endJob() {

@@ -12,6 +12,12 @@
 //               deadline comes first ends there and the rest of d remains;
 //   keyDuringWork(k)  arrives at the very next look at the keyboard, also a
 //               look that does not wait (a scan, a printout).
+//   terminalBytesAt(t, bytes)  bytes from a terminal's keyboard that arrive
+//               at virtual time t (since the back end was made), whatever
+//               the reader is doing then (a printer write that waits
+//               included), decoded as the terminal back end decodes them:
+//               a lone Esc only once no byte has followed it for the
+//               decoder's wait, and a look at the keyboard waits that out;
 // typeAhead(k) puts a key in the keyboard buffer at once, where a flush
 // discards it. When the reader blocks with nothing left to deliver, the
 // back end throws ScriptEnded, which ends the scenario.
@@ -28,6 +34,7 @@
 
 #include "base/posix_files.h"
 #include "console/backend.h"
+#include "console/key_decoder.h"
 #include "console/printer.h"
 
 namespace larder {
@@ -80,6 +87,7 @@ class HeadlessBackend : public Backend, public Printer {
   HeadlessBackend& keys(std::string_view ordinaryKeys);  // one key per character
   HeadlessBackend& advance(std::chrono::duration<double> d);
   HeadlessBackend& keyDuringWork(const Key& k);
+  HeadlessBackend& terminalBytesAt(std::chrono::duration<double> t, std::string bytes);
   void typeAhead(const Key& k) { buffer_.push_back(k); }
   bool scriptDone() const { return script_.empty(); }
 
@@ -102,6 +110,11 @@ class HeadlessBackend : public Backend, public Printer {
   static constexpr long kWhenJobEnds = -2;
   void failPrinter(int error, long afterBytes = -1, int times = -1);
   void clearPrinterFault() { printerFault_.reset(); }
+  // A printer slower than the text: each write returns this long per byte
+  // later on the virtual clock.
+  void setPrinterTimePerByte(std::chrono::duration<double> d) {
+    printerPerByte_ = std::chrono::duration_cast<Clock::duration>(d);
+  }
   void setWallClock(std::chrono::system_clock::time_point t) { wallStart_ = t; }
 
   // --- Backend
@@ -141,7 +154,14 @@ class HeadlessBackend : public Backend, public Printer {
   // with the job then this long.
   bool printerStrikes(PrinterStep step, long jobBytes);
 
+  // The key decoded from the terminal's bytes that arrived by now, if any;
+  // a look (no wait) waits out a lone Esc's wait.
+  std::optional<Key> terminalKey(bool looks);
+
   std::deque<Event> script_;
+  std::deque<std::pair<TimePoint, std::string>> terminalBytes_;
+  KeyDecoder decoder_;
+  Clock::duration printerPerByte_{};
   std::deque<Key> buffer_;
   TimePoint start_;
   TimePoint now_;
