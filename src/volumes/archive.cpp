@@ -1,0 +1,335 @@
+#include "volumes/archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "base/dos_names.h"
+#include "base/error.h"
+#include "bookfile/format.h"
+
+namespace larder {
+
+namespace {
+
+// The functions of libarchive used here, typed by its own header and found
+// in the library when the first archive is opened.
+struct Library {
+  void* handle = nullptr;
+#define LARDER_ARCHIVE_FUNCTIONS(X)  \
+  X(archive_read_new)                \
+  X(archive_read_support_filter_all) \
+  X(archive_read_support_format_all) \
+  X(archive_read_set_read_callback)  \
+  X(archive_read_set_seek_callback)  \
+  X(archive_read_set_skip_callback)  \
+  X(archive_read_set_callback_data)  \
+  X(archive_read_open1)              \
+  X(archive_read_next_header)        \
+  X(archive_read_data)               \
+  X(archive_read_free)               \
+  X(archive_error_string)            \
+  X(archive_filter_count)            \
+  X(archive_filter_bytes)            \
+  X(archive_entry_pathname)          \
+  X(archive_entry_filetype)          \
+  X(archive_entry_size)              \
+  X(archive_entry_size_is_set)       \
+  X(archive_entry_hardlink)          \
+  X(archive_entry_is_encrypted)
+#define LARDER_ARCHIVE_POINTER(name) decltype(&::name) name = nullptr;
+  LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_POINTER)
+#undef LARDER_ARCHIVE_POINTER
+
+  // Loads the library once; false when it or a function is missing. It stays
+  // loaded for the rest of the program.
+  bool load() {
+    handle = dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    bool all = true;
+#define LARDER_ARCHIVE_FIND(name) \
+  all = all && (name = reinterpret_cast<decltype(name)>(dlsym(handle, #name))) != nullptr;
+    LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_FIND)
+#undef LARDER_ARCHIVE_FIND
+    return all;
+  }
+};
+
+const Library& library() {
+  static const Library loaded = [] {
+    Library l;
+    if (!l.load()) l.handle = nullptr;
+    return l;
+  }();
+  if (loaded.handle == nullptr) {
+    throw VolumeError("reading an archive needs libarchive (libarchive13), which is not installed");
+  }
+  return loaded;
+}
+
+// How far a compressed archive may expand while its entries are listed or
+// passed over: far more than any book, little enough to be decoded in well
+// under a second, so that a stream that expands without end is stopped.
+constexpr std::int64_t kLargestExpansion = std::int64_t{256} << 20;
+constexpr int kMostEntries = 100000;
+constexpr std::size_t kChunk = 64 * 1024;
+
+// One pass over the archive: libarchive's handle, reading the file through
+// the InputFile at its own position, so that several passes share the file.
+class Pass {
+ public:
+  explicit Pass(InputFile& file) : lib_(library()), file_(file), buffer_(kChunk) {
+    archive_ = lib_.archive_read_new();
+    if (archive_ == nullptr) throw BasicError(kOutOfMemory);
+    lib_.archive_read_support_filter_all(archive_);
+    lib_.archive_read_support_format_all(archive_);
+    lib_.archive_read_set_read_callback(archive_, &Pass::read);
+    lib_.archive_read_set_seek_callback(archive_, &Pass::seek);
+    lib_.archive_read_set_skip_callback(archive_, &Pass::skip);
+    lib_.archive_read_set_callback_data(archive_, this);
+    opened_ = lib_.archive_read_open1(archive_);
+  }
+  ~Pass() { lib_.archive_read_free(archive_); }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+
+  const Library& lib() const { return lib_; }
+  archive* handle() { return archive_; }
+  bool opened() const { return opened_ == ARCHIVE_OK; }
+  std::string error() {
+    const char* text = lib_.archive_error_string(archive_);
+    return text != nullptr ? text : "unreadable";
+  }
+  // Throws when the archive has expanded past what any book needs.
+  void checkExpansion() {
+    if (lib_.archive_filter_count(archive_) > 1 &&
+        lib_.archive_filter_bytes(archive_, 0) > kLargestExpansion) {
+      throw VolumeError("the archive expands past 256 MiB, more than any book needs");
+    }
+  }
+  // The next entry, or null at the end; throws VolumeError when damaged.
+  archive_entry* next() {
+    archive_entry* entry = nullptr;
+    int status = lib_.archive_read_next_header(archive_, &entry);
+    if (status == ARCHIVE_EOF) return nullptr;
+    if (status < ARCHIVE_WARN) throw VolumeError("the archive is damaged: " + error());
+    checkExpansion();
+    return entry;
+  }
+
+ private:
+  static la_ssize_t read(archive*, void* data, const void** buffer) {
+    auto* self = static_cast<Pass*>(data);
+    try {
+      std::size_t n = self->file_.readAt(self->position_, self->buffer_);
+      self->position_ += static_cast<std::int64_t>(n);
+      *buffer = self->buffer_.data();
+      return static_cast<la_ssize_t>(n);
+    } catch (...) {
+      return -1;
+    }
+  }
+  static la_int64_t seek(archive*, void* data, la_int64_t offset, int whence) {
+    auto* self = static_cast<Pass*>(data);
+    std::int64_t base = whence == SEEK_SET   ? 0
+                        : whence == SEEK_CUR ? self->position_
+                                             : self->file_.length();
+    std::int64_t to = base + offset;
+    if (to < 0) return ARCHIVE_FATAL;
+    self->position_ = to;
+    return to;
+  }
+  static la_int64_t skip(archive*, void* data, la_int64_t request) {
+    auto* self = static_cast<Pass*>(data);
+    std::int64_t left = std::max<std::int64_t>(0, self->file_.length() - self->position_);
+    std::int64_t n = std::min<std::int64_t>(request, left);
+    self->position_ += n;
+    return n;
+  }
+
+  const Library& lib_;
+  InputFile& file_;
+  std::vector<std::uint8_t> buffer_;
+  std::int64_t position_ = 0;
+  archive* archive_ = nullptr;
+  int opened_ = ARCHIVE_FATAL;
+};
+
+// The parts of an entry's path: "/" and "\" separate them, "." and empty
+// parts go; a path that climbs with ".." is left out (empty).
+std::vector<std::string> pathParts(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string part;
+  auto finish = [&] {
+    if (!part.empty() && part != ".") parts.push_back(part);
+    part.clear();
+  };
+  for (char c : path) {
+    if (c == '/' || c == '\\') {
+      finish();
+    } else {
+      part += c;
+    }
+  }
+  finish();
+  if (std::find(parts.begin(), parts.end(), "..") != parts.end()) parts.clear();
+  return parts;
+}
+
+// An entry's bytes as far as they have been asked for: a pass of its own
+// reaches the entry on the first read and decodes on as later reads need.
+class ArchiveFile : public InputFile {
+ public:
+  ArchiveFile(InputFile& file, std::uint64_t ordinal, std::int64_t size, std::int64_t cap)
+      : file_(file), ordinal_(ordinal), size_(size), cap_(cap) {}
+  std::int64_t length() override {
+    if (size_ >= 0) return std::min(size_, cap_);
+    decodeTo(cap_);
+    return static_cast<std::int64_t>(bytes_.size());
+  }
+  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
+    if (offset < 0 || offset >= cap_) return 0;
+    decodeTo(std::min(cap_, offset + static_cast<std::int64_t>(into.size())));
+    if (offset >= static_cast<std::int64_t>(bytes_.size())) return 0;
+    std::size_t n = std::min(into.size(), bytes_.size() - static_cast<std::size_t>(offset));
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), n, into.begin());
+    return n;
+  }
+
+ private:
+  void decodeTo(std::int64_t end) {
+    if (finished_) return;
+    try {
+      if (!pass_) {
+        pass_ = std::make_unique<Pass>(file_);
+        if (!pass_->opened()) throw BasicError(kDeviceIOError);
+        for (std::uint64_t i = 0; i <= ordinal_; ++i) {
+          if (pass_->next() == nullptr) throw BasicError(kDeviceIOError);
+        }
+      }
+      std::vector<std::uint8_t> chunk(kChunk);
+      while (static_cast<std::int64_t>(bytes_.size()) < end) {
+        la_ssize_t n = pass_->lib().archive_read_data(pass_->handle(), chunk.data(), chunk.size());
+        if (n < 0) throw BasicError(kDeviceIOError);
+        if (n == 0) {
+          finish();
+          return;
+        }
+        std::size_t room = static_cast<std::size_t>(cap_) - bytes_.size();
+        bytes_.insert(bytes_.end(), chunk.begin(),
+                      chunk.begin() +
+                          static_cast<std::ptrdiff_t>(std::min(static_cast<std::size_t>(n), room)));
+        if (static_cast<std::int64_t>(bytes_.size()) >= cap_) {
+          finish();
+          return;
+        }
+      }
+    } catch (const VolumeError&) {
+      throw BasicError(kDeviceIOError);
+    }
+  }
+  void finish() {
+    finished_ = true;
+    pass_.reset();
+  }
+
+  InputFile& file_;
+  std::uint64_t ordinal_;
+  std::int64_t size_;  // as the archive gives it, or -1 when it does not
+  std::int64_t cap_;
+  std::unique_ptr<Pass> pass_;
+  std::vector<std::uint8_t> bytes_;
+  bool finished_ = false;
+};
+
+class ArchiveVolume : public Volume {
+ public:
+  explicit ArchiveVolume(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
+
+  // Lists the entries; false when no format knows the bytes.
+  bool list() {
+    Pass pass(*file_);
+    // libarchive chooses the format when it opens the archive; this is how
+    // it says that none bid for the bytes.
+    if (!pass.opened() && pass.error() == "Unrecognized archive format") return false;
+    if (!pass.opened()) throw VolumeError("the archive is damaged: " + pass.error());
+    for (std::uint64_t ordinal = 0;; ++ordinal) {
+      archive_entry* entry = pass.next();
+      if (entry == nullptr) break;
+      if (ordinal >= kMostEntries) {
+        throw VolumeError("the archive holds more than " + std::to_string(kMostEntries) +
+                          " entries");
+      }
+      const Library& lib = pass.lib();
+      const char* path = lib.archive_entry_pathname(entry);
+      if (path == nullptr) continue;
+      if (lib.archive_entry_is_encrypted(entry) != 0) {
+        throw VolumeError("the archive holds an encrypted entry (" + std::string(path) +
+                          "), which Larder does not read");
+      }
+      auto type = lib.archive_entry_filetype(entry);
+      bool folder = type == AE_IFDIR;
+      if (!folder && (type != AE_IFREG || lib.archive_entry_hardlink(entry) != nullptr)) continue;
+      std::int64_t size =
+          lib.archive_entry_size_is_set(entry) != 0 ? lib.archive_entry_size(entry) : -1;
+      add(pathParts(path), folder, size, ordinal);
+    }
+    return true;
+  }
+
+  std::unique_ptr<InputFile> open(const Node& file) override {
+    return std::make_unique<ArchiveFile>(*file_, file.locator, file.size,
+                                         largestArchiveFile(file.name));
+  }
+
+ private:
+  void add(const std::vector<std::string>& parts, bool folder, std::int64_t size,
+           std::uint64_t ordinal) {
+    if (parts.empty()) return;
+    Node* at = &root_;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      bool last = i + 1 == parts.size();
+      // A folder seen before is entered (its spellings differing in case
+      // are one folder, as on a disk); a second file of the same name is
+      // left out, the first wins.
+      auto same = std::find_if(at->children.begin(), at->children.end(), [&](const Node& n) {
+        return n.folder && (!last || folder) ? sameDosName(n.name, parts[i]) : n.name == parts[i];
+      });
+      if (same != at->children.end()) {
+        if (!same->folder) return;
+        at = &*same;
+        continue;
+      }
+      Node node{
+          .name = parts[i], .folder = !last || folder, .size = 0, .locator = 0, .children = {}};
+      if (last && !folder) {
+        node.size = size;
+        node.locator = ordinal;
+      }
+      at->children.push_back(std::move(node));
+      at = &at->children.back();
+    }
+  }
+
+  std::unique_ptr<InputFile> file_;
+};
+
+}  // namespace
+
+std::int64_t largestArchiveFile(std::string_view name) {
+  if (sameDosName(name, kBookFileName)) return std::int64_t{kLastAddressableRecord} * kRecordLength;
+  return std::int64_t{16} << 20;
+}
+
+std::unique_ptr<Volume> openArchive(std::unique_ptr<InputFile> file) {
+  auto volume = std::make_unique<ArchiveVolume>(std::move(file));
+  if (!volume->list()) return nullptr;
+  return volume;
+}
+
+}  // namespace larder
