@@ -1,0 +1,120 @@
+#include "volumes/book_places.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "base/dos_names.h"
+#include "base/error.h"
+#include "base/posix_files.h"
+#include "bookfile/format.h"
+#include "volumes/book_volume.h"
+
+namespace larder {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isFolder(const fs::directory_entry& entry) {
+  std::error_code error;
+  return entry.is_directory(error) && !entry.is_symlink(error);
+}
+
+// A file a shelf or a search over many books looks into: one named as
+// diskette images and archives are. (A file named on the command line is
+// taken for what its bytes are, whatever its name.)
+bool isVolumeName(const fs::directory_entry& entry) {
+  std::error_code error;
+  if (!entry.is_regular_file(error)) return false;
+  std::string name = dosNameKey(entry.path().filename().string());
+  for (std::string_view end : kVolumeNameEndings) {
+    if (name.size() > end.size() && name.ends_with(end)) return true;
+  }
+  return false;
+}
+
+// The books inside the file, or none when it is no image or archive (or a
+// damaged one: a shelf and a search over many books pass it over).
+std::vector<BookPlace> booksInside(const fs::path& file) {
+  try {
+    return volumeBooks(file);
+  } catch (const VolumeError&) {
+    return {};
+  } catch (const BasicError&) {
+    return {};
+  }
+}
+
+BookPlace folderBook(const fs::path& folder) {
+  return {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr};
+}
+
+void sortByPath(std::vector<BookPlace>& books) {
+  std::stable_sort(books.begin(), books.end(),
+                   [](const BookPlace& a, const BookPlace& b) { return a.shown() < b.shown(); });
+}
+
+}  // namespace
+
+std::unique_ptr<FileSystem> BookPlace::files() const {
+  if (volume) return volume->files(*folder);
+  return std::make_unique<PosixFileSystem>(source);
+}
+
+fs::path BookPlace::shown() const {
+  if (inside.empty()) return source;
+  std::string path = inside;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return source / path;
+}
+
+bool folderHoldsBook(const fs::path& folder) {
+  try {
+    return PosixFileSystem(folder).exists(kBookFileName);
+  } catch (const BasicError&) {
+    return false;
+  }
+}
+
+std::vector<BookPlace> volumeBooks(const fs::path& file) {
+  std::shared_ptr<Volume> volume = openVolume(file);
+  std::vector<BookPlace> books;
+  for (const VolumeBook& book : findVolumeBooks(*volume)) {
+    books.push_back({.source = file, .inside = book.path, .volume = volume, .folder = book.folder});
+  }
+  return books;
+}
+
+std::vector<BookPlace> shelfBooks(const fs::path& folder) {
+  std::vector<BookPlace> books;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (isFolder(entry)) {
+      if (folderHoldsBook(entry.path())) books.push_back(folderBook(entry.path()));
+    } else if (isVolumeName(entry)) {
+      std::vector<BookPlace> inside = booksInside(entry.path());
+      books.insert(books.end(), inside.begin(), inside.end());
+    }
+  }
+  sortByPath(books);
+  return books;
+}
+
+std::vector<BookPlace> booksBelow(const fs::path& folder) {
+  std::vector<BookPlace> books;
+  if (folderHoldsBook(folder)) books.push_back(folderBook(folder));
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (isFolder(*it)) {
+      if (folderHoldsBook(it->path())) books.push_back(folderBook(it->path()));
+    } else if (isVolumeName(*it)) {
+      std::vector<BookPlace> inside = booksInside(it->path());
+      books.insert(books.end(), inside.begin(), inside.end());
+    }
+  }
+  sortByPath(books);
+  return books;
+}
+
+}  // namespace larder

@@ -1,0 +1,57 @@
+#pragma once
+// Where books are: a folder holding ISSUE, or a book folder inside a
+// diskette image or an archive. The reader, its shelf and the book tool find
+// books by these rules alone, so that everywhere a folder works, an image
+// or an archive does too.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files.h"
+#include "volumes/volume.h"
+
+namespace larder {
+
+struct BookPlace {
+  std::filesystem::path source;    // the book's folder, or the image or archive holding it
+  std::string inside;              // in a volume, the DOS path of the book's folder ("" the root)
+  std::shared_ptr<Volume> volume;  // null for a folder
+  const Volume::Node* folder = nullptr;  // the book's folder in the volume
+
+  bool inVolume() const { return volume != nullptr; }
+  // The book's files: the folder's, or the volume folder's (read only).
+  std::unique_ptr<FileSystem> files() const;
+  // The place as a path, for messages and lists: the folder, or the file
+  // followed by the folder inside it ("books.iso/SOUPS").
+  std::filesystem::path shown() const;
+};
+
+// How the names of the files a shelf and a search over many books look into
+// end (in capitals): diskette images and the archives libarchive reads.
+inline constexpr std::string_view kVolumeNameEndings[] = {
+    ".IMG", ".IMA", ".DSK", ".VFD", ".FLP", ".IMD", ".ZIP",  ".7Z",  ".LZH",
+    ".LHA", ".CAB", ".RAR", ".TAR", ".TGZ", ".TBZ", ".TBZ2", ".TXZ", ".TZST",
+    ".GZ",  ".BZ2", ".XZ",  ".ZST", ".LZ4", ".ISO", ".CPIO"};
+
+// True when the folder holds ISSUE (found by its DOS name).
+bool folderHoldsBook(const std::filesystem::path& folder);
+
+// The books of an image or archive file, in the order of their paths
+// inside it; throws VolumeError for a file that is none or is damaged.
+std::vector<BookPlace> volumeBooks(const std::filesystem::path& file);
+
+// The books a shelf folder lists, in the order of their names: each
+// sub-folder that holds ISSUE, and the books inside each image or archive
+// beside them (kVolumeNameEndings; other files, and damaged images and
+// archives, are passed over).
+std::vector<BookPlace> shelfBooks(const std::filesystem::path& folder);
+
+// Every book at or below the folder, looking into images and archives too,
+// in the order of their paths; folders that cannot be listed are passed
+// over, links to folders not followed.
+std::vector<BookPlace> booksBelow(const std::filesystem::path& folder);
+
+}  // namespace larder
