@@ -31,6 +31,11 @@ const ArchiveKind kKinds[] = {
     {"tar.zst", "bsdtar --zstd -cf OUT COOKBOOK"},
     {"cpio", "bsdtar --format cpio -cf OUT COOKBOOK"},
     {"ISO 9660", "bsdtar --format iso9660 -cf OUT COOKBOOK"},
+    {"ISO 9660 level 1, no Rock Ridge or Joliet",
+     "bsdtar --format iso9660 --options 'iso-level=1,!rockridge,!joliet' -cf OUT COOKBOOK"},
+    {"cab (MSZIP)", "gcab -c -z OUT COOKBOOK/*"},
+    {"cab (stored)", "gcab -c OUT COOKBOOK/*"},
+    {"lzh (LHa)", "lha -aq OUT.lzh COOKBOOK/* && mv OUT.lzh OUT"},
 };
 
 std::string with(std::string command, const std::filesystem::path& out) {
