@@ -113,7 +113,11 @@ std::unique_ptr<Volume> openVolume(const std::filesystem::path& file) {
     return openFatImage(std::make_unique<OwnedMemoryFile>(std::move(sectors)));
   }
   if (looksLikeFatImage(start, length)) return openFatImage(std::move(input));
-  if (auto archive = openArchive(std::move(input))) return archive;
+  std::unique_ptr<Volume> archive = openArchive(std::move(input));
+  // A blank diskette image reads as an empty tar archive (its zero blocks
+  // end one): named as a diskette image, it is a disk that is not FAT.
+  bool empty = archive && archive->root().children.empty();
+  if (archive && !(empty && diskImageName(file))) return archive;
   if (partitionTable(start)) {
     throw VolumeError(
         "a hard disk image with partitions, which Larder does not read "

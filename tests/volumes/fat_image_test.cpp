@@ -225,6 +225,9 @@ TEST(FatImage, OtherDisksAreNamedForWhatTheyAre) {
   shell("mkfs.fat -F 32 -C " + quoted(fat32) + " 40000 >/dev/null");
   EXPECT_EQ(volumeError(fat32), "a FAT32 disk, which Larder does not read (only FAT12 and FAT16)");
 
+  writeBytes(dir.path() / "blank.img", std::vector<std::uint8_t>(1474560, 0));
+  EXPECT_EQ(volumeError(dir.path() / "blank.img"), "the boot sector is not that of a FAT disk");
+
   std::vector<std::uint8_t> mbr(1 << 20, 0);
   mbr[446] = 0x80;
   mbr[450] = 0x06;
