@@ -14,6 +14,7 @@
 #include "console/keys.h"
 #include "drawing/highlight.h"
 #include "drawing/message_line.h"
+#include "launch/state_bookmark.h"
 #include "reader/startup.h"
 #include "state/screen_layout.h"
 
@@ -67,7 +68,8 @@ void fill(Console& con, int row, int from, int to, std::uint8_t colour, char c =
 
 class Shelf {
  public:
-  Shelf(Console& console, const std::vector<ShelfBook>& books) : con_(console), books_(books) {}
+  Shelf(Console& console, const std::vector<ShelfBook>& books, std::string_view heading)
+      : con_(console), books_(books), heading_(heading) {}
 
   ProgramEnd run() {
     con_.setTextMode();
@@ -102,8 +104,8 @@ class Shelf {
     ProgramEnd end;
     {
       // Read as if the reader had been started in the book's folder.
-      PosixFileSystem files(book.folder);
-      Console bookConsole(con_.ui(), files, con_.printer());
+      std::unique_ptr<FileSystem> files = readerFiles(book.place);
+      Console bookConsole(con_.ui(), *files, con_.printer());
       end = runReader(bookConsole);
       bookConsole.closeAll();
     }
@@ -118,7 +120,7 @@ class Shelf {
     con_.setColour(7, 0, 0);
     con_.clearScreen();
     fill(con_, 1, 1, 80, kBand);
-    put(con_, 1, 3, kBand, "LARDER BOOKSHELF");
+    put(con_, 1, 3, kBand, heading_);
     std::string counted = std::to_string(count()) + (count() == 1 ? " book" : " books");
     put(con_, 1, 79 - static_cast<int>(counted.size()), kBand, counted);
     put(con_, 3, 3, kBox, "\xC9" + std::string(74, '\xCD') + "\xBB");
@@ -177,21 +179,26 @@ class Shelf {
 
   Console& con_;
   const std::vector<ShelfBook>& books_;
+  std::string heading_;
   int first_ = 0;
   std::string notice_;
 };
+
+// The title from the book's issue record; throws BasicError.
+std::string readTitle(FileSystem& files) {
+  auto issue = files.openInput(kBookFileName);
+  return shownTitle(readIssueRecord(readRecordFrom(*issue, kIssueRecord)).title);
+}
 
 }  // namespace
 
 std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
   ShelfBook book;
-  book.folder = folder;
+  book.place = {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr};
   book.name = screenName(folder.filename().string());
   PosixFileSystem files(folder);
   try {
-    auto issue = files.openInput(kBookFileName);
-    IssueRecord record = readIssueRecord(readRecordFrom(*issue, kIssueRecord));
-    book.title = shownTitle(record.title);
+    book.title = readTitle(files);
   } catch (const BasicError& e) {
     // No ISSUE: no book. An ISSUE that is a link to nothing is a book that
     // cannot be read.
@@ -199,6 +206,25 @@ std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
     if (e.number == kFileNotFound &&
         !fs::is_symlink(resolveDosName(folder, kBookFileName), ignored))
       return std::nullopt;
+    book.error = e.number;
+  }
+  return book;
+}
+
+std::string screenFileName(std::string_view name) {
+  return screenName(name);
+}
+
+ShelfBook readShelfBook(const BookPlace& place) {
+  ShelfBook book;
+  book.place = place;
+  std::string name = place.source.filename().string();
+  if (!place.inside.empty()) name += "/" + fs::path(place.inside).generic_string();
+  std::replace(name.begin(), name.end(), '\\', '/');
+  book.name = screenName(name);
+  try {
+    book.title = readTitle(*place.files());
+  } catch (const BasicError& e) {
     book.error = e.number;
   }
   return book;
@@ -212,14 +238,20 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
     if (!it->is_directory(ignored)) continue;
     if (auto book = readShelfBook(it->path())) books.push_back(std::move(*book));
   }
-  std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
-    return a.folder.filename().string() < b.folder.filename().string();
-  });
+  for (const BookPlace& place : shelfVolumeBooks(folder)) books.push_back(readShelfBook(place));
+  auto key = [](const ShelfBook& b) {
+    std::string k = b.place.source.filename().string();
+    if (!b.place.inside.empty()) k += "/" + b.place.inside;
+    return k;
+  };
+  std::stable_sort(books.begin(), books.end(),
+                   [&](const ShelfBook& a, const ShelfBook& b) { return key(a) < key(b); });
   return books;
 }
 
-ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books) {
-  return Shelf(console, books).run();
+ProgramEnd runShelf(Console& console, const std::vector<ShelfBook>& books,
+                    std::string_view heading) {
+  return Shelf(console, books, heading).run();
 }
 
 }  // namespace larder

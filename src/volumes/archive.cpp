@@ -42,6 +42,9 @@ struct Library {
   X(archive_entry_size_is_set)       \
   X(archive_entry_hardlink)          \
   X(archive_entry_is_encrypted)
+// The argument is a function's name, not an expression: it cannot be put in
+// parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define LARDER_ARCHIVE_POINTER(name) decltype(&::name) name = nullptr;
   LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_POINTER)
 #undef LARDER_ARCHIVE_POINTER
@@ -52,11 +55,15 @@ struct Library {
     handle = dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return false;
     bool all = true;
-#define LARDER_ARCHIVE_FIND(name) \
-  all = all && (name = reinterpret_cast<decltype(name)>(dlsym(handle, #name))) != nullptr;
+#define LARDER_ARCHIVE_FIND(name) all = find(name, #name) && all;
     LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_FIND)
 #undef LARDER_ARCHIVE_FIND
     return all;
+  }
+  template <typename F>
+  bool find(F& function, const char* name) {
+    function = reinterpret_cast<F>(dlsym(handle, name));
+    return function != nullptr;
   }
 };
 

@@ -45,6 +45,25 @@ std::vector<BookPlace> booksInside(const fs::path& file) {
   }
 }
 
+// A volume folder's files that keep the volume open as long as they are.
+class HeldVolumeFiles : public FileSystem {
+ public:
+  HeldVolumeFiles(std::shared_ptr<Volume> volume, const Volume::Node& folder)
+      : volume_(std::move(volume)), files_(volume_->files(folder)) {}
+  std::unique_ptr<InputFile> openInput(std::string_view dosName) override {
+    return files_->openInput(dosName);
+  }
+  std::unique_ptr<OutputFile> createOutput(std::string_view dosName) override {
+    return files_->createOutput(dosName);
+  }
+  void remove(std::string_view dosName) override { files_->remove(dosName); }
+  bool exists(std::string_view dosName) override { return files_->exists(dosName); }
+
+ private:
+  std::shared_ptr<Volume> volume_;
+  std::unique_ptr<FileSystem> files_;
+};
+
 BookPlace folderBook(const fs::path& folder) {
   return {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr};
 }
@@ -57,7 +76,7 @@ void sortByPath(std::vector<BookPlace>& books) {
 }  // namespace
 
 std::unique_ptr<FileSystem> BookPlace::files() const {
-  if (volume) return volume->files(*folder);
+  if (volume) return std::make_unique<HeldVolumeFiles>(volume, *folder);
   return std::make_unique<PosixFileSystem>(source);
 }
 
@@ -85,13 +104,11 @@ std::vector<BookPlace> volumeBooks(const fs::path& file) {
   return books;
 }
 
-std::vector<BookPlace> shelfBooks(const fs::path& folder) {
+std::vector<BookPlace> shelfVolumeBooks(const fs::path& folder) {
   std::vector<BookPlace> books;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (isFolder(entry)) {
-      if (folderHoldsBook(entry.path())) books.push_back(folderBook(entry.path()));
-    } else if (isVolumeName(entry)) {
+    if (isVolumeName(entry)) {
       std::vector<BookPlace> inside = booksInside(entry.path());
       books.insert(books.end(), inside.begin(), inside.end());
     }

@@ -22,7 +22,8 @@ struct BookPlace {
   const Volume::Node* folder = nullptr;  // the book's folder in the volume
 
   bool inVolume() const { return volume != nullptr; }
-  // The book's files: the folder's, or the volume folder's (read only).
+  // The book's files: the folder's, or the volume folder's (read only),
+  // which keep the volume open.
   std::unique_ptr<FileSystem> files() const;
   // The place as a path, for messages and lists: the folder, or the file
   // followed by the folder inside it ("books.iso/SOUPS").
@@ -43,11 +44,11 @@ bool folderHoldsBook(const std::filesystem::path& folder);
 // inside it; throws VolumeError for a file that is none or is damaged.
 std::vector<BookPlace> volumeBooks(const std::filesystem::path& file);
 
-// The books a shelf folder lists, in the order of their names: each
-// sub-folder that holds ISSUE, and the books inside each image or archive
-// beside them (kVolumeNameEndings; other files, and damaged images and
-// archives, are passed over).
-std::vector<BookPlace> shelfBooks(const std::filesystem::path& folder);
+// The books inside the images and archives of a folder (those named as
+// kVolumeNameEndings says; other files, and damaged images and archives,
+// are passed over), as a shelf of that folder lists them beside its book
+// folders; in the order of their paths.
+std::vector<BookPlace> shelfVolumeBooks(const std::filesystem::path& folder);
 
 // Every book at or below the folder, looking into images and archives too,
 // in the order of their paths; folders that cannot be listed are passed

@@ -16,8 +16,9 @@ const Volume::Node* findChild(const Volume::Node& folder, const std::string& par
   return found;
 }
 
-// A folder of a volume as a file system: read-only.
-class VolumeFiles : public FileSystem {
+// A folder of a volume as a file system: read-only, as a diskette with
+// its write-protect tab set.
+class VolumeFiles : public ReadOnlyFileSystem {
  public:
   VolumeFiles(Volume& volume, const Volume::Node& folder) : volume_(volume), folder_(folder) {}
   std::unique_ptr<InputFile> openInput(std::string_view dosName) override {
@@ -25,14 +26,6 @@ class VolumeFiles : public FileSystem {
     if (node == nullptr) throw BasicError(kFileNotFound);
     if (node->folder) throw BasicError(kBadFileName);
     return volume_.open(*node);
-  }
-  std::unique_ptr<OutputFile> createOutput(std::string_view dosName) override {
-    splitDosName(dosName);
-    throw BasicError(kDiskWriteProtect);
-  }
-  void remove(std::string_view dosName) override {
-    splitDosName(dosName);
-    throw BasicError(kDiskWriteProtect);
   }
   bool exists(std::string_view dosName) override {
     return volume_.find(folder_, dosName) != nullptr;

@@ -17,7 +17,7 @@ std::vector<std::string> shownPaths(const std::vector<BookPlace>& books,
 }
 
 // A shelf: a book folder, an image with a book, a zip with two, and files
-// that hold none.
+// that hold none (a text file, and an image of nothing).
 void makeShelf(const std::filesystem::path& shelf) {
   std::string book = quoted(sampleBook()) + "/*";
   std::string at = quoted(shelf);
@@ -30,21 +30,24 @@ void makeShelf(const std::filesystem::path& shelf) {
   shell("echo notes >" + at + "/notes.txt && head -c 5000 /dev/urandom >" + at + "/broken.img");
 }
 
-TEST(BookPlaces, AShelfListsFoldersAndEachBookInsideImagesAndArchives) {
+TEST(BookPlaces, AShelfListsEachBookInsideTheImagesAndArchivesOfItsFolder) {
   TempDir dir;
   makeShelf(dir.path());
-  std::vector<BookPlace> books = shelfBooks(dir.path());
+  std::vector<BookPlace> books = shelfVolumeBooks(dir.path());
   EXPECT_EQ(shownPaths(books, dir.path()),
-            (std::vector<std::string>{"Breads", "pair.ZIP/ONE", "pair.ZIP/TWO", "soups.img"}));
+            (std::vector<std::string>{"pair.ZIP/ONE", "pair.ZIP/TWO", "soups.img"}));
   for (const BookPlace& book : books) {
     SCOPED_TRACE(book.shown().string());
     std::unique_ptr<FileSystem> files = book.files();
     EXPECT_EQ(files->openInput("ISSUE")->length(),
               static_cast<std::int64_t>(readBytes(sampleBook() / "ISSUE").size()));
   }
-  EXPECT_EQ(books[1].inside, "ONE");
-  EXPECT_TRUE(books[1].inVolume());
-  EXPECT_FALSE(books[0].inVolume());
+  EXPECT_EQ(books[0].inside, "ONE");
+  EXPECT_TRUE(books[0].inVolume());
+  // A book's files keep its image open after the places are gone.
+  std::unique_ptr<FileSystem> files = volumeBooks(dir.path() / "soups.img").at(0).files();
+  EXPECT_TRUE(files->exists("LOGO.2"));
+  EXPECT_EQ(files->openInput("LOGO.2")->length(), 768);
 }
 
 TEST(BookPlaces, BooksBelowAFolderIncludeThoseInImagesAndArchivesAtAnyDepth) {
