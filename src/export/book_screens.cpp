@@ -19,8 +19,8 @@ constexpr ScreenLayout kColourLayout{.colourDisplay = 1};
 
 }  // namespace
 
-BookScreens::BookScreens(const std::filesystem::path& folder)
-    : folder_(folder), console_(backend_, folder_, printer_) {
+BookScreens::BookScreens(FileSystem& files)
+    : folder_(files), console_(backend_, folder_, printer_) {
   console_.setTextMode();
   contentsPage_ = openBook(console_);
 }

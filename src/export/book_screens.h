@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/posix_files.h"
+#include "base/files.h"
 #include "console/console.h"
 #include "console/printer.h"
 #include "offscreen/offscreen_backend.h"
@@ -27,10 +27,11 @@ struct DrawnPage {
 
 class BookScreens {
  public:
-  // Opens the book in the folder as the reader does at start (colour
-  // display, the bar colours, ISSUE open, the contents page known). Throws
-  // BasicError when ISSUE cannot be opened.
-  explicit BookScreens(const std::filesystem::path& folder);
+  // Opens the book of the files (a folder's, an image's) as the reader does
+  // at start (colour display, the bar colours, ISSUE open, the contents page
+  // known); they must outlive it. Throws BasicError when ISSUE cannot be
+  // opened.
+  explicit BookScreens(FileSystem& files);
 
   const Screen& screen() const { return console_.screen(); }
   int contentsPage() const { return contentsPage_; }
@@ -65,8 +66,8 @@ class BookScreens {
 
  private:
   OffscreenBackend backend_;
-  PosixFileSystem folder_;  // the book's folder
-  NoPrinter printer_;       // an export prints nothing
+  FileSystem& folder_;  // the book's files (a folder's, an image's)
+  NoPrinter printer_;   // an export prints nothing
   Console console_;
   BookFiles files_;
   // The page description as the reader's page display leaves it, from one

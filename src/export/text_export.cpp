@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "export/book_export.h"
 #include "export/book_screens.h"
 #include "export/screen_html.h"
@@ -41,6 +42,11 @@ std::string documentLine(std::string_view line) {
 }  // namespace
 
 ExportResult exportText(const fs::path& book, const fs::path& outFile) {
+  PosixFileSystem files(book);
+  return exportText(files, outFile);
+}
+
+ExportResult exportText(FileSystem& book, const fs::path& outFile) {
   ExportResult result;
   BookScreens screens(book);
   std::string text;

@@ -88,11 +88,45 @@ fs::path BookPlace::shown() const {
 }
 
 bool folderHoldsBook(const fs::path& folder) {
-  try {
-    return PosixFileSystem(folder).exists(kBookFileName);
-  } catch (const BasicError&) {
-    return false;
+  // Any entry of that name, also one that is no readable file (a folder, a
+  // broken link): a book that cannot be read, to be told as such.
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
   }
+  return false;
+}
+
+BookPlace openBookPlace(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return folderBook(path);
+  // The longest part of the path that is a file: the image; the rest names
+  // the book's folder inside it.
+  fs::path file = path;
+  fs::path inside;
+  while (!file.empty() && !fs::is_regular_file(file, error)) {
+    if (!file.has_relative_path() || file.filename().empty()) return folderBook(path);
+    inside = inside.empty() ? file.filename() : file.filename() / inside;
+    file = file.parent_path();
+  }
+  if (file.empty()) return folderBook(path);
+  std::vector<BookPlace> books = volumeBooks(file);
+  if (books.empty()) {
+    throw VolumeError("holds no book (no " + std::string(kBookFileName) +
+                      " in it or in a folder in it)");
+  }
+  if (inside.empty()) {
+    if (books.size() == 1) return books.front();
+    std::string names;
+    for (const BookPlace& b : books) names += (names.empty() ? "" : ", ") + b.shown().string();
+    throw VolumeError("holds " + std::to_string(books.size()) + " books; name one: " + names);
+  }
+  std::string wanted = inside.generic_string();
+  std::replace(wanted.begin(), wanted.end(), '/', '\\');
+  for (const BookPlace& b : books) {
+    if (sameDosName(b.inside, wanted)) return b;
+  }
+  throw VolumeError("holds no book in " + inside.generic_string());
 }
 
 std::vector<BookPlace> volumeBooks(const fs::path& file) {

@@ -37,8 +37,17 @@ inline constexpr std::string_view kVolumeNameEndings[] = {
     ".LHA", ".CAB", ".RAR", ".TAR", ".TGZ", ".TBZ", ".TBZ2", ".TXZ", ".TZST",
     ".GZ",  ".BZ2", ".XZ",  ".ZST", ".LZ4", ".ISO", ".CPIO"};
 
-// True when the folder holds ISSUE (found by its DOS name).
+// True when the folder has an entry ISSUE (found by its DOS name), even one
+// that is no readable file.
 bool folderHoldsBook(const std::filesystem::path& folder);
+
+// The book a path names: a folder; a diskette image or archive holding one
+// book; or FILE/FOLDER, the book in that folder of an image or archive (as
+// shown() names it). A path that names none of them is taken for a folder,
+// whose ISSUE is then missing. Throws VolumeError saying what is wrong: a
+// file that is no image or archive or a damaged one, one that holds no
+// book, or several when none is named.
+BookPlace openBookPlace(const std::filesystem::path& path);
 
 // The books of an image or archive file, in the order of their paths
 // inside it; throws VolumeError for a file that is none or is damaged.

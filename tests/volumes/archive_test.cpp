@@ -40,7 +40,7 @@ const ArchiveKind kKinds[] = {
 
 std::string with(std::string command, const std::filesystem::path& out) {
   for (std::size_t at; (at = command.find("OUT")) != std::string::npos;) {
-    command.replace(at, 3, quoted(out));
+    command.replace(at, 3, shellQuoted(out));
   }
   return command;
 }
@@ -48,14 +48,14 @@ std::string with(std::string command, const std::filesystem::path& out) {
 // A scratch folder with the sample book in COOKBOOK.
 void stageBook(const TempDir& dir, const std::string& folder = "COOKBOOK") {
   std::filesystem::create_directories(dir.path() / folder);
-  shell("cp " + quoted(sampleBook()) + "/* " + quoted(dir.path() / folder));
+  shell("cp " + shellQuoted(sampleBook()) + "/* " + shellQuoted(dir.path() / folder));
 }
 
 std::filesystem::path makeArchive(const TempDir& dir, const std::string& command,
                                   const std::string& name = "book.arc") {
   std::filesystem::path out = dir.path() / name;
   std::filesystem::remove(out);
-  shell("cd " + quoted(dir.path()) + " && " + with(command, out));
+  shell("cd " + shellQuoted(dir.path()) + " && " + with(command, out));
   return out;
 }
 
@@ -102,8 +102,8 @@ TEST(Archive, BooksAreFoundInTheRootOrInFolders) {
 TEST(Archive, AnEntryIsReadOnlyAsFarAsItIsUsedAndNeverPastItsLimit) {
   TempDir dir;
   std::filesystem::create_directories(dir.path() / "BIG");
-  shell("head -c 64M /dev/zero >" + quoted(dir.path() / "BIG/ISSUE"));
-  shell("head -c 20M /dev/zero >" + quoted(dir.path() / "BIG/HUGE.DOC"));
+  shell("head -c 64M /dev/zero >" + shellQuoted(dir.path() / "BIG/ISSUE"));
+  shell("head -c 20M /dev/zero >" + shellQuoted(dir.path() / "BIG/HUGE.DOC"));
   std::unique_ptr<Volume> volume = openVolume(makeArchive(dir, "bsdtar -czf OUT BIG"));
   std::unique_ptr<FileSystem> files = volume->files(*findVolumeBooks(*volume).at(0).folder);
   std::unique_ptr<InputFile> issue = files->openInput("ISSUE");
@@ -138,7 +138,7 @@ TEST(Archive, EachBadArchiveIsOneLineSayingWhatIsWrong) {
   tgz.resize(tgz.size() / 2);
   writeBytes(dir.path() / "cut.tgz", tgz);
   // A stream that expands past what any book needs before its entries end.
-  shell("truncate -s 300M " + quoted(dir.path() / "zeros"));
+  shell("truncate -s 300M " + shellQuoted(dir.path() / "zeros"));
   makeArchive(dir, "bsdtar --no-read-sparse --zstd -cf OUT zeros COOKBOOK", "bomb.tar.zst");
   dir.write("text.txt", "just some text\n");
   dir.write("empty", "");

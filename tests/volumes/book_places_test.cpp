@@ -19,8 +19,8 @@ std::vector<std::string> shownPaths(const std::vector<BookPlace>& books,
 // A shelf: a book folder, an image with a book, a zip with two, and files
 // that hold none (a text file, and an image of nothing).
 void makeShelf(const std::filesystem::path& shelf) {
-  std::string book = quoted(sampleBook()) + "/*";
-  std::string at = quoted(shelf);
+  std::string book = shellQuoted(sampleBook()) + "/*";
+  std::string at = shellQuoted(shelf);
   shell("mkdir -p " + at + "/Breads " + at + "/empty " + at + "/zipped/ONE " + at +
         "/zipped/TWO && cp " + book + " " + at + "/Breads && cp " + book + " " + at +
         "/zipped/ONE && cp " + book + " " + at + "/zipped/TWO");
@@ -53,7 +53,7 @@ TEST(BookPlaces, AShelfListsEachBookInsideTheImagesAndArchivesOfItsFolder) {
 TEST(BookPlaces, BooksBelowAFolderIncludeThoseInImagesAndArchivesAtAnyDepth) {
   TempDir dir;
   makeShelf(dir.path() / "deep" / "shelf");
-  shell("cp -r " + quoted(sampleBook()) + " " + quoted(dir.path() / "top"));
+  shell("cp -r " + shellQuoted(sampleBook()) + " " + shellQuoted(dir.path() / "top"));
   EXPECT_EQ(shownPaths(booksBelow(dir.path()), dir.path()),
             (std::vector<std::string>{"deep/shelf/Breads", "deep/shelf/pair.ZIP/ONE",
                                       "deep/shelf/pair.ZIP/TWO", "deep/shelf/soups.img", "top"}));

@@ -17,7 +17,7 @@ namespace larder::testing {
 namespace {
 
 std::string sampleGlob() {
-  return quoted(sampleBook()) + "/*";
+  return shellQuoted(sampleBook()) + "/*";
 }
 
 struct DiskFormat {
@@ -43,7 +43,7 @@ const DiskFormat kFormats[] = {
 
 std::string withImage(std::string command, const std::filesystem::path& image) {
   for (std::size_t at; (at = command.find("IMG")) != std::string::npos;) {
-    command.replace(at, 3, quoted(image));
+    command.replace(at, 3, shellQuoted(image));
   }
   return command;
 }
@@ -57,10 +57,10 @@ std::filesystem::path makeDisk(const TempDir& dir, const DiskFormat& format,
   shell(withImage(format.make, image));
   std::string to = "::";
   if (!folder.empty()) {
-    shell("mmd -i " + quoted(image) + " ::/" + folder);
+    shell("mmd -i " + shellQuoted(image) + " ::/" + folder);
     to = "::/" + folder;
   }
-  shell("mcopy -i " + quoted(image) + " " + sampleGlob() + " " + to);
+  shell("mcopy -i " + shellQuoted(image) + " " + sampleGlob() + " " + to);
   return image;
 }
 
@@ -98,7 +98,7 @@ TEST(FatImage, LongNamesAreLeftOutAndShortNamesMatchAsDosNamesDo) {
   TempDir dir;
   std::filesystem::path image = makeDisk(dir, kFormats[6], "COOKBOOK");
   dir.write("Long recipe name.doc", "long");
-  shell("mcopy -i " + quoted(image) + " " + quoted(dir.path() / "Long recipe name.doc") +
+  shell("mcopy -i " + shellQuoted(image) + " " + shellQuoted(dir.path() / "Long recipe name.doc") +
         " ::/COOKBOOK");
   std::unique_ptr<Volume> volume = openVolume(image);
   const Volume::Node* folder = volume->find(volume->root(), "cookbook");
@@ -158,7 +158,7 @@ struct Disk {
 TEST(FatImage, EachDamageIsOneLineSayingWhatIsWrong) {
   TempDir dir;
   std::filesystem::path made = makeDisk(dir, kFormats[3]);
-  shell("mmd -i " + quoted(made) + " ::/SUB ::/SUB/INNER");
+  shell("mmd -i " + shellQuoted(made) + " ::/SUB ::/SUB/INNER");
   const Disk disk{.bytes = readBytes(made)};
   const std::size_t issue = disk.entry(disk.rootStart, "ISSUE      ");
   const std::size_t logo = disk.entry(disk.rootStart, "LOGO    2  ");
@@ -222,7 +222,7 @@ TEST(FatImage, EachDamageIsOneLineSayingWhatIsWrong) {
 TEST(FatImage, OtherDisksAreNamedForWhatTheyAre) {
   TempDir dir;
   std::filesystem::path fat32 = dir.path() / "big.img";
-  shell("mkfs.fat -F 32 -C " + quoted(fat32) + " 40000 >/dev/null");
+  shell("mkfs.fat -F 32 -C " + shellQuoted(fat32) + " 40000 >/dev/null");
   EXPECT_EQ(volumeError(fat32), "a FAT32 disk, which Larder does not read (only FAT12 and FAT16)");
 
   writeBytes(dir.path() / "blank.img", std::vector<std::uint8_t>(1474560, 0));

@@ -20,8 +20,8 @@ namespace {
 std::vector<std::uint8_t> sampleDisk(const TempDir& dir, int kilobytes) {
   std::filesystem::path image = dir.path() / "raw.img";
   std::filesystem::remove(image);
-  shell("mformat -C -f " + std::to_string(kilobytes) + " -i " + quoted(image) + " ::");
-  shell("mcopy -i " + quoted(image) + " " + quoted(sampleBook()) + "/* ::");
+  shell("mformat -C -f " + std::to_string(kilobytes) + " -i " + shellQuoted(image) + " ::");
+  shell("mcopy -i " + shellQuoted(image) + " " + shellQuoted(sampleBook()) + "/* ::");
   return readBytes(image);
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> sampleFiles() {
   return {"ISSUE", "LOGO.2", "MEASURES.DOC", "STORE.DOC"};
 }
 
-std::string quoted(const std::filesystem::path& path) {
+std::string shellQuoted(const std::filesystem::path& path) {
   std::string out = "'";
   for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";

@@ -20,7 +20,7 @@ std::vector<std::string> sampleFiles();
 
 // Runs a shell command line; fails the test (and throws) when it fails.
 void shell(const std::string& command);
-std::string quoted(const std::filesystem::path& path);
+std::string shellQuoted(const std::filesystem::path& path);
 
 // Every file of the sample book read through the volume's folder equals the
 // file in the sample folder.

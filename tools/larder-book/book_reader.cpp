@@ -9,6 +9,23 @@ namespace larder::booktool {
 
 namespace {
 
+BookPlace placeNamed(const std::filesystem::path& path) {
+  try {
+    return openBookPlace(path);
+  } catch (const VolumeError& e) {
+    throw VolumeError(path.string() + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+BookFolder::BookFolder(const std::filesystem::path& path) : BookFolder(placeNamed(path)) {}
+
+BookFolder::BookFolder(BookPlace book)
+    : place(std::move(book)), dir(place.shown()), owned(place.files()), files(*owned) {}
+
+namespace {
+
 long recordsIn(std::int64_t length) {
   return static_cast<long>((length + kRecordLength - 1) / kRecordLength);
 }

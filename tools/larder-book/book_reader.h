@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/posix_files.h"
+#include "base/files.h"
 #include "bookfile/page_reader.h"
+#include "volumes/book_places.h"
 
 namespace larder::booktool {
 
@@ -31,12 +33,21 @@ struct ReadPage {
   const std::string& trailer() const { return lines.back(); }
 };
 
-// The files of a book's folder, reached by DOS names as the reader reaches
-// them.
+// The files of a book, reached by DOS names as the reader reaches them: a
+// folder's, or those of a book in a diskette image or archive (read in
+// place, never written).
 struct BookFolder {
-  explicit BookFolder(const std::filesystem::path& d) : dir(d), files(d) {}
-  std::filesystem::path dir;
-  PosixFileSystem files;
+  // The book the path names (openBookPlace). Throws VolumeError naming the
+  // path and what is wrong when it is an image or archive that cannot be.
+  explicit BookFolder(const std::filesystem::path& path);
+  explicit BookFolder(BookPlace book);
+  BookFolder(const BookFolder&) = delete;
+  BookFolder& operator=(const BookFolder&) = delete;
+
+  BookPlace place;
+  std::filesystem::path dir;  // the folder, or the image followed by the book's folder in it
+  std::unique_ptr<FileSystem> owned;
+  FileSystem& files;
 };
 
 struct ReadBook {

@@ -40,7 +40,7 @@ std::string errorName(int number) {
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& dir) : dir_(dir), folder_(dir) {}
+  explicit Checker(const std::filesystem::path& dir) : folder_(dir), dir_(folder_.dir) {}
 
   std::vector<Problem> run() {
     std::string issueFile = (dir_ / kBookFileName).string();
@@ -298,8 +298,8 @@ class Checker {
     }
   }
 
-  std::filesystem::path dir_;
   BookFolder folder_;
+  std::filesystem::path dir_;  // as the messages name it
   std::set<long> starts_;
   std::set<std::string> documents_;
   std::vector<Problem> problems_;

@@ -29,6 +29,7 @@ int runDump(const Args& args) {
   // The book's own files are copied into the source; one that is a link out
   // of the folder is refused, as a document that is one is left out.
   for (std::string_view name : {kBookFileName, kTitleFileName}) {
+    if (folder.place.inVolume()) break;  // an image or archive holds no links
     std::filesystem::path path = resolveDosName(folder.dir, name);
     std::error_code ec;
     if (std::filesystem::is_symlink(path, ec) && !leadsInsideFolder(folder.dir, path)) {

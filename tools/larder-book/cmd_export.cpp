@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/error.h"
+#include "book_reader.h"
 #include "bookfile/format.h"
 #include "commands.h"
 #include "export/book_export.h"
@@ -20,12 +21,12 @@ int runExport(const Args& args) {
   }
   if (html == text) throw UsageError("export: give one of --html and --text");
   Args rest = positional(args, 2, "export", {"--html", "--text"});
-  const std::filesystem::path book = rest[0];
+  BookFolder book(rest[0]);
   ExportResult result;
   try {
-    result = html ? exportSite(book, rest[1]) : exportText(book, rest[1]);
+    result = html ? exportSite(book.files, rest[1]) : exportText(book.files, rest[1]);
   } catch (const BasicError& e) {
-    std::cerr << escapeControls((book / kBookFileName).string())
+    std::cerr << escapeControls((book.dir / kBookFileName).string())
               << ": cannot be read: " << errorText(e.number) << "\n";
     return 1;
   }

@@ -73,31 +73,12 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A folder holds a book when it has an entry ISSUE, found by its DOS name as
-// the reader finds it (letters in any case). One that is no readable file
-// (a folder, a broken link) is a book that cannot be read, and is told.
-bool holdsBook(const std::filesystem::path& dir) {
+// The books at or below a folder, those in its images and archives too; or
+// the books inside an image or archive named itself.
+std::vector<BookPlace> booksAt(const std::filesystem::path& path) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-    if (sameDosName(entry.path().filename().string(), kBookFileName)) return true;
-  return false;
-}
-
-// The book folders at or below dir, in the order of their names; folders
-// that cannot be listed are passed over, links to folders not followed.
-std::vector<std::filesystem::path> booksBelow(const std::filesystem::path& dir) {
-  std::vector<std::filesystem::path> books;
-  if (holdsBook(dir)) books.push_back(dir);
-  std::error_code ec;
-  std::filesystem::recursive_directory_iterator it(
-      dir, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code kindError;
-    if (it->is_directory(kindError) && !it->is_symlink(kindError) && holdsBook(it->path()))
-      books.push_back(it->path());
-  }
-  std::sort(books.begin(), books.end());
-  return books;
+  if (std::filesystem::is_regular_file(path, ec)) return volumeBooks(path);
+  return booksBelow(path);
 }
 
 struct BookResult {
@@ -106,10 +87,10 @@ struct BookResult {
 };
 
 // Searches one book and writes its lines, each after `prefix`.
-BookResult searchBook(const std::filesystem::path& dir, const std::vector<SearchTerm>& terms,
+BookResult searchBook(const BookPlace& book, const std::vector<SearchTerm>& terms,
                       const std::string& types, const std::string& prefix) {
   BookResult result;
-  BookFolder folder(dir);
+  BookFolder folder(book);
   try {
     std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
     findHitPagesWithLines(*file, terms, types, [&](const HitPage& hit) {
@@ -164,14 +145,26 @@ int runSearch(const Args& args) {
 
   // A shelf (several folders, or -r) names the folder on every line.
   const bool shelf = options.recursive || options.folders.size() > 1;
-  std::vector<std::filesystem::path> books;
+  std::vector<BookPlace> books;
   bool failed = false;
   for (const auto& dir : options.folders) {
     if (!options.recursive) {
-      books.push_back(dir);
+      try {
+        books.push_back(openBookPlace(dir));
+      } catch (const VolumeError& e) {
+        std::cerr << escapeControls(dir.string() + ": " + e.what()) << "\n";
+        failed = true;
+      }
       continue;
     }
-    std::vector<std::filesystem::path> found = booksBelow(dir);
+    std::vector<BookPlace> found;
+    try {
+      found = booksAt(dir);
+    } catch (const VolumeError& e) {
+      std::cerr << escapeControls(dir.string() + ": " + e.what()) << "\n";
+      failed = true;
+      continue;
+    }
     if (found.empty()) {
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
       failed = true;
@@ -189,8 +182,8 @@ int runSearch(const Args& args) {
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < books.size();) {
-      BookResult result =
-          searchBook(books[i], terms, types, shelf ? escapeControls(books[i].string()) + ":" : "");
+      BookResult result = searchBook(books[i], terms, types,
+                                     shelf ? escapeControls(books[i].shown().string()) + ":" : "");
       std::lock_guard lock(mutex);
       results[i] = std::move(result);
       done[i] = 1;
