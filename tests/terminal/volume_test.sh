@@ -3,7 +3,8 @@
 # folder; quitting with a bookmark leaves the image byte for byte as it was
 # and the bookmark in the state folder ($XDG_STATE_HOME), and the next start
 # asks to resume there; a shelf lists each book inside the images and
-# archives beside its folders; a damaged image is one line and status 1.
+# archives beside its folders, and an archive of several books is a shelf
+# of them; a damaged image is one line and status 1.
 source "$(dirname "$0")/session_lib.sh"
 
 state="$TERM_DIR/state"
@@ -95,6 +96,19 @@ session_key y "LARDER BOOKSHELF"
 ls "$state"/larder/bookmarks/pair.zip-TWO-* >/dev/null 2>&1 || fail "no bookmark for pair.zip/TWO"
 term_send End
 [ "$(term_wait_exit)" = 0 ] || fail "leaving the shelf did not end normally"
+term_stop
+
+# --- An archive of several books is a shelf of them, under its name.
+term_start env XDG_STATE_HOME="$state" "$LARDER_BIN/larder" shelf/pair.zip
+term_wait_text "2 books"
+session_idle
+session_expect "the archive's shelf, row 1" "$(term_row 1)" \
+  "  pair.zip                                                             2 books"
+session_expect "the archive's shelf, rows 7-8" "$(term_screen | sed -n 7,8p)" \
+  "         A    LARDER SAMPLE ············ pair.zip/ONE
+         B    LARDER SAMPLE ············ pair.zip/TWO"
+term_send End
+[ "$(term_wait_exit)" = 0 ] || fail "leaving the archive's shelf did not end normally"
 term_stop
 
 # --- A damaged image: one line naming it, status 1.
