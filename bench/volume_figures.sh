@@ -4,7 +4,8 @@
 #   - opening the sample book from a 1.44 MB image and from a zip against
 #     from its folder: the first screen (from exec to its last byte, on an
 #     80 x 25 pseudo-terminal driven by bench/pty_probe.py; the median of
-#     RUNS runs) and the peak memory (VmHWM) at that screen;
+#     RUNS rounds, each opening all three in turn) and the peak memory
+#     (VmHWM) at that screen;
 #   - a shelf of 1,000 images against a shelf of 1,000 folders: the first
 #     frame of the shelf;
 #   - larder-book search -r over the 1,000 images against the same books as
@@ -32,26 +33,37 @@ mformat -C -f 1440 -i "$work/book.img" ::
 mcopy -i "$work/book.img" "$work/book"/* ::
 (cd "$work/book" && zip -qX "$work/book.zip" ./*)
 
-# One open: the median first screen and peak memory of RUNS runs.
+# Opens each ARG in turn, RUNS rounds (so that what else the machine does
+# falls on all alike), after one round not counted; prints for each its
+# median first screen (ms) and peak memory (KiB), one line each.
 open_figures() {
-  local screens=() peaks=() line
-  for ((i = 0; i < runs; i++)); do
-    line=$(probe --key-wait --dir "$work" -- "$larder" "$@")
-    screens+=("$(field screen_ms "$line")")
-    peaks+=("$(field peak_kib "$line")")
+  local round arg line
+  for ((round = -1; round < runs; round++)); do
+    for arg in "$@"; do
+      line=$(probe --key-wait --dir "$work" -- "$larder" "$arg")
+      [ "$round" -ge 0 ] || continue
+      echo "$arg $(field screen_ms "$line") $(field peak_kib "$line")" >>"$work/opens"
+    done
   done
-  printf '%s %s\n' "$(printf '%s\n' "${screens[@]}" | median)" \
-    "$(printf '%s\n' "${peaks[@]}" | median)"
+  for arg in "$@"; do
+    printf '%s %s\n' "$(awk -v a="$arg" '$1 == a { print $2 }' "$work/opens" | median)" \
+      "$(awk -v a="$arg" '$1 == a { print $3 }' "$work/opens" | median)"
+  done
+  rm -f "$work/opens"
 }
 
-echo "opening the sample book ($runs runs, median)"
-read -r folder_ms folder_kib < <(open_figures book)
-printf '  %-8s first screen %7.2f ms   peak %7.1f MiB\n' folder "$folder_ms" \
+echo "opening the sample book ($runs rounds, median)"
+{
+  read -r folder_ms folder_kib
+  read -r img_ms img_kib
+  read -r zip_ms zip_kib
+} < <(open_figures book book.img book.zip)
+printf '  %-9s first screen %7.2f ms   peak %7.1f MiB\n' folder "$folder_ms" \
   "$(awk -v k="$folder_kib" 'BEGIN { print k / 1024 }')"
 for kind in img zip; do
-  read -r ms kib < <(open_figures "book.$kind")
+  eval "ms=\$${kind}_ms kib=\$${kind}_kib"
   awk -v n="$kind" -v m="$ms" -v k="$kib" -v fm="$folder_ms" -v fk="$folder_kib" 'BEGIN {
-    printf "  %-8s first screen %7.2f ms   peak %7.1f MiB   %5.2f x the time, %+6.0f KiB\n",
+    printf "  %-9s first screen %7.2f ms   peak %7.1f MiB   %5.2f x the time, %+6.0f KiB\n",
       "1.44M " n, m, k / 1024, m / fm, k - fk }'
 done
 
@@ -65,9 +77,11 @@ for ((i = 0; i < books; i++)); do
 done
 cat "$work"/folders/*/* "$work"/images/* >/dev/null  # in the page cache for both
 
-echo "a shelf of $books books ($runs runs, median first frame)"
-read -r shelf_folders _ < <(open_figures folders)
-read -r shelf_images _ < <(open_figures images)
+echo "a shelf of $books books ($runs rounds, median first frame)"
+{
+  read -r shelf_folders _
+  read -r shelf_images _
+} < <(open_figures folders images)
 awk -v f="$shelf_folders" -v i="$shelf_images" 'BEGIN {
   printf "  folders %7.2f ms   images %7.2f ms   ratio %5.2f\n", f, i, i / f }'
 
@@ -80,6 +94,7 @@ per_run_ms() {
 }
 echo "larder-book search -r over $books books (mean of $search_runs runs)"
 for word in soup zzzzqq; do
+  per_run_ms "$tool" search -r "$work/folders" "$word" >/dev/null  # once, not counted
   f=$(per_run_ms "$tool" search -r "$work/folders" "$word")
   i=$(per_run_ms "$tool" search -r "$work/images" "$word")
   awk -v w="$word" -v f="$f" -v i="$i" 'BEGIN {

@@ -112,10 +112,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Larder developers <larder@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound library is opened at the first tone (silent without it), and
-# libarchive at the first archive (images and folders need it not), so the
-# binaries' links name neither.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, libarchive13")
+# The sound library is opened at the first tone (silent without it), so the
+# binaries' links do not name it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

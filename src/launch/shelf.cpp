@@ -104,7 +104,14 @@ class Shelf {
     ProgramEnd end;
     {
       // Read as if the reader had been started in the book's folder.
-      std::unique_ptr<FileSystem> files = readerFiles(book.place);
+      std::unique_ptr<FileSystem> files;
+      try {
+        files = readerFiles(book.place);
+      } catch (const VolumeError& e) {
+        // The image or archive has changed since the shelf listed it.
+        notice_ = "That book cannot be read: " + std::string(e.what()) + ".";
+        return;
+      }
       Console bookConsole(con_.ui(), *files, con_.printer());
       end = runReader(bookConsole);
       bookConsole.closeAll();
@@ -194,7 +201,8 @@ std::string readTitle(FileSystem& files) {
 
 std::optional<ShelfBook> readShelfBook(const fs::path& folder) {
   ShelfBook book;
-  book.place = {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr};
+  book.place = {
+      .source = folder, .inside = {}, .volume = nullptr, .folder = nullptr, .packed = false};
   book.name = screenName(folder.filename().string());
   PosixFileSystem files(folder);
   try {
@@ -238,7 +246,20 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
     if (!it->is_directory(ignored)) continue;
     if (auto book = readShelfBook(it->path())) books.push_back(std::move(*book));
   }
-  for (const BookPlace& place : shelfVolumeBooks(folder)) books.push_back(readShelfBook(place));
+  // Each image or archive is let go once its books are listed: a shelf of
+  // many holds no file open for each. A damaged one is passed over.
+  for (const fs::path& file : volumeFilesIn(folder)) {
+    std::vector<BookPlace> inside;
+    try {
+      inside = volumeBooks(file);
+    } catch (const VolumeError&) {
+      continue;
+    }
+    for (const BookPlace& place : inside) {
+      books.push_back(readShelfBook(place));
+      books.back().place.release();
+    }
+  }
   auto key = [](const ShelfBook& b) {
     std::string k = b.place.source.filename().string();
     if (!b.place.inside.empty()) k += "/" + b.place.inside;

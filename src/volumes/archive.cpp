@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -17,68 +16,6 @@ namespace larder {
 
 namespace {
 
-// The functions of libarchive used here, typed by its own header and found
-// in the library when the first archive is opened.
-struct Library {
-  void* handle = nullptr;
-#define LARDER_ARCHIVE_FUNCTIONS(X)  \
-  X(archive_read_new)                \
-  X(archive_read_support_filter_all) \
-  X(archive_read_support_format_all) \
-  X(archive_read_set_read_callback)  \
-  X(archive_read_set_seek_callback)  \
-  X(archive_read_set_skip_callback)  \
-  X(archive_read_set_callback_data)  \
-  X(archive_read_open1)              \
-  X(archive_read_next_header)        \
-  X(archive_read_data)               \
-  X(archive_read_free)               \
-  X(archive_error_string)            \
-  X(archive_filter_count)            \
-  X(archive_filter_bytes)            \
-  X(archive_entry_pathname)          \
-  X(archive_entry_filetype)          \
-  X(archive_entry_size)              \
-  X(archive_entry_size_is_set)       \
-  X(archive_entry_hardlink)          \
-  X(archive_entry_is_encrypted)
-// The argument is a function's name, not an expression: it cannot be put in
-// parentheses.
-// NOLINTNEXTLINE(bugprone-macro-parentheses)
-#define LARDER_ARCHIVE_POINTER(name) decltype(&::name) name = nullptr;
-  LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_POINTER)
-#undef LARDER_ARCHIVE_POINTER
-
-  // Loads the library once; false when it or a function is missing. It stays
-  // loaded for the rest of the program.
-  bool load() {
-    handle = dlopen("libarchive.so.13", RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return false;
-    bool all = true;
-#define LARDER_ARCHIVE_FIND(name) all = find(name, #name) && all;
-    LARDER_ARCHIVE_FUNCTIONS(LARDER_ARCHIVE_FIND)
-#undef LARDER_ARCHIVE_FIND
-    return all;
-  }
-  template <typename F>
-  bool find(F& function, const char* name) {
-    function = reinterpret_cast<F>(dlsym(handle, name));
-    return function != nullptr;
-  }
-};
-
-const Library& library() {
-  static const Library loaded = [] {
-    Library l;
-    if (!l.load()) l.handle = nullptr;
-    return l;
-  }();
-  if (loaded.handle == nullptr) {
-    throw VolumeError("reading an archive needs libarchive (libarchive13), which is not installed");
-  }
-  return loaded;
-}
-
 // How far a compressed archive may expand while its entries are listed or
 // passed over: far more than any book, little enough to be decoded in well
 // under a second, so that a stream that expands without end is stopped.
@@ -90,39 +27,46 @@ constexpr std::size_t kChunk = 64 * 1024;
 // the InputFile at its own position, so that several passes share the file.
 class Pass {
  public:
-  explicit Pass(InputFile& file) : lib_(library()), file_(file), buffer_(kChunk) {
-    archive_ = lib_.archive_read_new();
+  explicit Pass(InputFile& file) : file_(file), buffer_(kChunk) {
+    archive_ = archive_read_new();
     if (archive_ == nullptr) throw BasicError(kOutOfMemory);
-    lib_.archive_read_support_filter_all(archive_);
-    lib_.archive_read_support_format_all(archive_);
-    lib_.archive_read_set_read_callback(archive_, &Pass::read);
-    lib_.archive_read_set_seek_callback(archive_, &Pass::seek);
-    lib_.archive_read_set_skip_callback(archive_, &Pass::skip);
-    lib_.archive_read_set_callback_data(archive_, this);
-    opened_ = lib_.archive_read_open1(archive_);
+    archive_read_support_filter_all(archive_);
+    // The formats a disk's files come in; not those of other kinds of
+    // archive (xar, mtree, warc, raw), which no book comes in either.
+    for (auto support : {archive_read_support_format_7zip, archive_read_support_format_cab,
+                         archive_read_support_format_cpio, archive_read_support_format_empty,
+                         archive_read_support_format_iso9660, archive_read_support_format_lha,
+                         archive_read_support_format_rar, archive_read_support_format_rar5,
+                         archive_read_support_format_tar, archive_read_support_format_zip}) {
+      support(archive_);
+    }
+    archive_read_set_read_callback(archive_, &Pass::read);
+    archive_read_set_seek_callback(archive_, &Pass::seek);
+    archive_read_set_skip_callback(archive_, &Pass::skip);
+    archive_read_set_callback_data(archive_, this);
+    opened_ = archive_read_open1(archive_);
   }
-  ~Pass() { lib_.archive_read_free(archive_); }
+  ~Pass() { archive_read_free(archive_); }
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 
-  const Library& lib() const { return lib_; }
   archive* handle() { return archive_; }
   bool opened() const { return opened_ == ARCHIVE_OK; }
   std::string error() {
-    const char* text = lib_.archive_error_string(archive_);
+    const char* text = archive_error_string(archive_);
     return text != nullptr ? text : "unreadable";
   }
   // Throws when the archive has expanded past what any book needs.
   void checkExpansion() {
-    if (lib_.archive_filter_count(archive_) > 1 &&
-        lib_.archive_filter_bytes(archive_, 0) > kLargestExpansion) {
+    if (archive_filter_count(archive_) > 1 &&
+        archive_filter_bytes(archive_, 0) > kLargestExpansion) {
       throw VolumeError("the archive expands past 256 MiB, more than any book needs");
     }
   }
   // The next entry, or null at the end; throws VolumeError when damaged.
   archive_entry* next() {
     archive_entry* entry = nullptr;
-    int status = lib_.archive_read_next_header(archive_, &entry);
+    int status = archive_read_next_header(archive_, &entry);
     if (status == ARCHIVE_EOF) return nullptr;
     if (status < ARCHIVE_WARN) throw VolumeError("the archive is damaged: " + error());
     checkExpansion();
@@ -159,7 +103,6 @@ class Pass {
     return n;
   }
 
-  const Library& lib_;
   InputFile& file_;
   std::vector<std::uint8_t> buffer_;
   std::int64_t position_ = 0;
@@ -221,7 +164,7 @@ class ArchiveFile : public InputFile {
       }
       std::vector<std::uint8_t> chunk(kChunk);
       while (static_cast<std::int64_t>(bytes_.size()) < end) {
-        la_ssize_t n = pass_->lib().archive_read_data(pass_->handle(), chunk.data(), chunk.size());
+        la_ssize_t n = archive_read_data(pass_->handle(), chunk.data(), chunk.size());
         if (n < 0) throw BasicError(kDeviceIOError);
         if (n == 0) {
           finish();
@@ -272,18 +215,16 @@ class ArchiveVolume : public Volume {
         throw VolumeError("the archive holds more than " + std::to_string(kMostEntries) +
                           " entries");
       }
-      const Library& lib = pass.lib();
-      const char* path = lib.archive_entry_pathname(entry);
+      const char* path = archive_entry_pathname(entry);
       if (path == nullptr) continue;
-      if (lib.archive_entry_is_encrypted(entry) != 0) {
+      if (archive_entry_is_encrypted(entry) != 0) {
         throw VolumeError("the archive holds an encrypted entry (" + std::string(path) +
                           "), which Larder does not read");
       }
-      auto type = lib.archive_entry_filetype(entry);
+      auto type = archive_entry_filetype(entry);
       bool folder = type == AE_IFDIR;
-      if (!folder && (type != AE_IFREG || lib.archive_entry_hardlink(entry) != nullptr)) continue;
-      std::int64_t size =
-          lib.archive_entry_size_is_set(entry) != 0 ? lib.archive_entry_size(entry) : -1;
+      if (!folder && (type != AE_IFREG || archive_entry_hardlink(entry) != nullptr)) continue;
+      std::int64_t size = archive_entry_size_is_set(entry) != 0 ? archive_entry_size(entry) : -1;
       add(pathParts(path), folder, size, ordinal);
     }
     return true;

@@ -1,8 +1,10 @@
 #pragma once
-// Archives of a disk's files through libarchive: every format it reads (zip,
-// 7z, lha/lzh, cab, rar, tar and its compressions, ISO 9660). The library is
-// opened at run time, at the first archive, so that a reader that opens a
-// folder or a diskette image maps none of it (nor the libraries it needs).
+// Archives of a disk's files through libarchive: the formats a disk's files
+// come in (zip, 7z, lha/lzh, cab, rar, tar and cpio with every compression
+// libarchive reads, ISO 9660). It is linked in with its decompressors (zlib
+// and bzip2 stay shared), so that the reader maps no more for it: the shared
+// libarchive would bring an XML library and ICU, for formats no book comes
+// in.
 //
 // Opening lists the entries (files and folders; links and devices are left
 // out) and refuses an archive with an encrypted entry. A file is read only as
@@ -22,8 +24,7 @@ namespace larder {
 std::int64_t largestArchiveFile(std::string_view name);
 
 // The archive's files, or null when libarchive knows no format for the
-// bytes; throws VolumeError for a damaged or encrypted archive and when
-// libarchive is not installed.
+// bytes; throws VolumeError for a damaged or encrypted archive.
 std::unique_ptr<Volume> openArchive(std::unique_ptr<InputFile> file);
 
 }  // namespace larder

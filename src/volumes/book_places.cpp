@@ -65,7 +65,7 @@ class HeldVolumeFiles : public FileSystem {
 };
 
 BookPlace folderBook(const fs::path& folder) {
-  return {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr};
+  return {.source = folder, .inside = {}, .volume = nullptr, .folder = nullptr, .packed = false};
 }
 
 void sortByPath(std::vector<BookPlace>& books) {
@@ -75,9 +75,20 @@ void sortByPath(std::vector<BookPlace>& books) {
 
 }  // namespace
 
+BookPlace BookPlace::opened() const {
+  if (!packed || volume) return *this;
+  return openBookPlace(shown());
+}
+
+void BookPlace::release() {
+  volume.reset();
+  folder = nullptr;
+}
+
 std::unique_ptr<FileSystem> BookPlace::files() const {
-  if (volume) return std::make_unique<HeldVolumeFiles>(volume, *folder);
-  return std::make_unique<PosixFileSystem>(source);
+  if (!packed) return std::make_unique<PosixFileSystem>(source);
+  if (!volume) return opened().files();
+  return std::make_unique<HeldVolumeFiles>(volume, *folder);
 }
 
 fs::path BookPlace::shown() const {
@@ -133,18 +144,31 @@ std::vector<BookPlace> volumeBooks(const fs::path& file) {
   std::shared_ptr<Volume> volume = openVolume(file);
   std::vector<BookPlace> books;
   for (const VolumeBook& book : findVolumeBooks(*volume)) {
-    books.push_back({.source = file, .inside = book.path, .volume = volume, .folder = book.folder});
+    books.push_back({.source = file,
+                     .inside = book.path,
+                     .volume = volume,
+                     .folder = book.folder,
+                     .packed = true});
   }
   return books;
 }
 
-std::vector<BookPlace> shelfVolumeBooks(const fs::path& folder) {
-  std::vector<BookPlace> books;
+std::vector<fs::path> volumeFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (isVolumeName(entry)) {
-      std::vector<BookPlace> inside = booksInside(entry.path());
-      books.insert(books.end(), inside.begin(), inside.end());
+    if (isVolumeName(entry)) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<BookPlace> shelfVolumeBooks(const fs::path& folder) {
+  std::vector<BookPlace> books;
+  for (const fs::path& file : volumeFilesIn(folder)) {
+    for (BookPlace& book : booksInside(file)) {
+      book.release();
+      books.push_back(std::move(book));
     }
   }
   sortByPath(books);
@@ -160,8 +184,10 @@ std::vector<BookPlace> booksBelow(const fs::path& folder) {
     if (isFolder(*it)) {
       if (folderHoldsBook(it->path())) books.push_back(folderBook(it->path()));
     } else if (isVolumeName(*it)) {
-      std::vector<BookPlace> inside = booksInside(it->path());
-      books.insert(books.end(), inside.begin(), inside.end());
+      for (BookPlace& book : booksInside(it->path())) {
+        book.release();
+        books.push_back(std::move(book));
+      }
     }
   }
   sortByPath(books);

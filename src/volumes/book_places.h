@@ -16,12 +16,21 @@
 namespace larder {
 
 struct BookPlace {
-  std::filesystem::path source;    // the book's folder, or the image or archive holding it
-  std::string inside;              // in a volume, the DOS path of the book's folder ("" the root)
-  std::shared_ptr<Volume> volume;  // null for a folder
-  const Volume::Node* folder = nullptr;  // the book's folder in the volume
+  std::filesystem::path source;  // the book's folder, or the image or archive holding it
+  std::string inside;            // in a volume, the DOS path of the book's folder ("" the root)
+  // The image or archive while it is open, and the book's folder in it;
+  // null for a folder, and for a book in one that has been let go.
+  std::shared_ptr<Volume> volume;
+  const Volume::Node* folder = nullptr;
+  bool packed = false;  // in an image or archive
 
-  bool inVolume() const { return volume != nullptr; }
+  bool inVolume() const { return packed; }
+  // The place with its image or archive open: opened anew when it had been
+  // let go (throws VolumeError when it no longer holds the book).
+  BookPlace opened() const;
+  // Lets the image or archive go, so that a list of many books does not hold
+  // a file open for each; files() and opened() open it again.
+  void release();
   // The book's files: the folder's, or the volume folder's (read only),
   // which keep the volume open.
   std::unique_ptr<FileSystem> files() const;
@@ -53,14 +62,17 @@ BookPlace openBookPlace(const std::filesystem::path& path);
 // inside it; throws VolumeError for a file that is none or is damaged.
 std::vector<BookPlace> volumeBooks(const std::filesystem::path& file);
 
-// The books inside the images and archives of a folder (those named as
-// kVolumeNameEndings says; other files, and damaged images and archives,
-// are passed over), as a shelf of that folder lists them beside its book
-// folders; in the order of their paths.
+// The images and archives of a folder that a shelf of it looks into (named
+// as kVolumeNameEndings says), in the order of their names.
+std::vector<std::filesystem::path> volumeFilesIn(const std::filesystem::path& folder);
+
+// The books inside the images and archives of a folder (damaged ones are
+// passed over), as a shelf of that folder lists them beside its book
+// folders; in the order of their paths, each let go once listed.
 std::vector<BookPlace> shelfVolumeBooks(const std::filesystem::path& folder);
 
-// Every book at or below the folder, looking into images and archives too,
-// in the order of their paths; folders that cannot be listed are passed
+// Every book at or below the folder, looking into images and archives too
+// (each let go once listed), in the order of their paths; folders that cannot be listed are passed
 // over, links to folders not followed.
 std::vector<BookPlace> booksBelow(const std::filesystem::path& folder);
 

@@ -1,16 +1,11 @@
 #include "volumes/book_volume.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "bookfile/format.h"
 #include "volumes/archive.h"
 #include "volumes/fat_image.h"
@@ -19,42 +14,6 @@
 namespace larder {
 
 namespace {
-
-// A regular file, read by position. Opened without blocking so that a FIFO
-// or device cannot hold the program in open().
-class ReadOnlyFile : public InputFile {
- public:
-  explicit ReadOnlyFile(const std::filesystem::path& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw VolumeError(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      throw VolumeError("not a regular file");
-    }
-    length_ = st.st_size;
-  }
-  ~ReadOnlyFile() override { ::close(fd_); }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  std::int64_t length() override { return length_; }
-  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
-    std::size_t done = 0;
-    while (done < into.size()) {
-      ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
-                          static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw BasicError(kDeviceIOError);
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    return done;
-  }
-
- private:
-  int fd_ = -1;
-  std::int64_t length_ = 0;
-};
 
 // The names raw sector images of diskettes go by.
 bool diskImageName(const std::filesystem::path& file) {
@@ -102,7 +61,12 @@ void collectBooks(const Volume::Node& folder, const std::string& path, int depth
 }  // namespace
 
 std::unique_ptr<Volume> openVolume(const std::filesystem::path& file) {
-  auto input = std::make_unique<ReadOnlyFile>(file);
+  std::unique_ptr<InputFile> input;
+  try {
+    input = openRegularFile(file);
+  } catch (const BasicError& e) {
+    throw VolumeError("cannot be read: " + errorText(e.number));
+  }
   std::int64_t length = input->length();
   if (length == 0) throw VolumeError("the file is empty");
   std::vector<std::uint8_t> start(static_cast<std::size_t>(std::min<std::int64_t>(length, 515)));

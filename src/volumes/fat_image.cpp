@@ -160,8 +160,16 @@ class FatFile : public InputFile {
       std::int64_t at = offset + static_cast<std::int64_t>(done);
       std::int64_t index = at / layout_.clusterBytes;
       std::int64_t within = at % layout_.clusterBytes;
-      std::size_t piece = static_cast<std::size_t>(std::min<std::int64_t>(
-          layout_.clusterBytes - within, static_cast<std::int64_t>(want - done)));
+      // Clusters that follow one another on the disk are read in one go.
+      std::int64_t run = layout_.clusterBytes - within;
+      for (auto next = static_cast<std::size_t>(index) + 1;
+           next < chain_.size() && chain_[next] == chain_[next - 1] + 1 &&
+           run < static_cast<std::int64_t>(want - done);
+           ++next) {
+        run += layout_.clusterBytes;
+      }
+      std::size_t piece = static_cast<std::size_t>(
+          std::min<std::int64_t>(run, static_cast<std::int64_t>(want - done)));
       std::int64_t where =
           layout_.dataStart +
           (static_cast<std::int64_t>(chain_[static_cast<std::size_t>(index)]) - 2) *
@@ -186,12 +194,22 @@ class FatVolume : public Volume {
  public:
   explicit FatVolume(std::unique_ptr<InputFile> image)
       : image_(std::move(image)), layout_(readLayout(*image_)) {
-    readFat();
+    // The first FAT through the end of the root folder, in one read.
+    std::int64_t fatStart = layout_.reservedSectors * layout_.bytesPerSector;
+    std::vector<std::uint8_t> system(
+        static_cast<std::size_t>(layout_.rootStart + layout_.rootEntries * 32 - fatStart));
+    readExactly(*image_, fatStart, system);
+    readFat(std::span(system).first(
+        static_cast<std::size_t>(layout_.sectorsPerFat * layout_.bytesPerSector)));
     owner_.assign(layout_.clusters + 2, 0);
-    std::vector<std::uint8_t> root(static_cast<std::size_t>(layout_.rootEntries * 32));
-    readExactly(*image_, layout_.rootStart, root);
     std::vector<int> ancestors;
-    readFolder(root_, root, "", ancestors, 0);
+    readFolder(root_,
+               std::span(system).subspan(static_cast<std::size_t>(layout_.rootStart - fatStart)),
+               "", ancestors, 0);
+    // What only the check needed: a shelf of many images keeps none of it.
+    fat_ = {};
+    owner_ = {};
+    paths_ = {};
   }
 
   std::unique_ptr<InputFile> open(const Node& file) override {
@@ -199,10 +217,7 @@ class FatVolume : public Volume {
   }
 
  private:
-  void readFat() {
-    std::vector<std::uint8_t> bytes(
-        static_cast<std::size_t>(layout_.sectorsPerFat * layout_.bytesPerSector));
-    readExactly(*image_, layout_.reservedSectors * layout_.bytesPerSector, bytes);
+  void readFat(std::span<const std::uint8_t> bytes) {
     fat_.resize(layout_.clusters + 2);
     for (std::uint32_t c = 0; c < fat_.size(); ++c) {
       if (layout_.fat12) {

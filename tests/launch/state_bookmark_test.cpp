@@ -34,7 +34,7 @@ TEST(StateBookmark, TheFolderComesFromXdgStateHomeOrHome) {
 TEST(StateBookmark, BooksOfTheSameNameInDifferentPlacesHaveTheirOwnFile) {
   auto name = [](const char* source, const char* inside) {
     return bookmarkFileName(
-        {.source = source, .inside = inside, .volume = nullptr, .folder = nullptr});
+        {.source = source, .inside = inside, .volume = nullptr, .folder = nullptr, .packed = true});
   };
   std::string here = name("/books/a/cookbook.img", "");
   EXPECT_EQ(here.rfind("cookbook.img-", 0), 0u) << here;

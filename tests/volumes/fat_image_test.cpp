@@ -119,6 +119,21 @@ TEST(FatImage, LongNamesAreLeftOutAndShortNamesMatchAsDosNamesDo) {
   EXPECT_EQ(errorOf([&] { files->openInput("NOTHERE.DOC"); }), kFileNotFound);
 }
 
+// A file whose clusters lie in pieces over the disk (written into the gap a
+// deleted file left, and on after the file beyond it) reads whole.
+TEST(FatImage, AFileInPiecesReadsWhole) {
+  TempDir dir;
+  std::filesystem::path image = dir.path() / "pieces.img";
+  dir.write("GAP", std::string(3000, 'g'));
+  dir.write("WALL", "w");
+  std::string at = shellQuoted(image);
+  shell("mformat -C -f 360 -i " + at + " :: && mcopy -i " + at + " " +
+        shellQuoted(dir.path() / "GAP") + " " + shellQuoted(dir.path() / "WALL") +
+        " :: && mdel -i " + at + " ::/GAP && mcopy -i " + at + " " + sampleGlob() + " ::");
+  std::unique_ptr<Volume> volume = openVolume(image);
+  expectSampleBook(*volume, volume->root());
+}
+
 // The parts of a 360 KB disk made by mformat, to damage.
 struct Disk {
   std::vector<std::uint8_t> bytes;

@@ -22,7 +22,7 @@ BookPlace placeNamed(const std::filesystem::path& path) {
 BookFolder::BookFolder(const std::filesystem::path& path) : BookFolder(placeNamed(path)) {}
 
 BookFolder::BookFolder(BookPlace book)
-    : place(std::move(book)), dir(place.shown()), owned(place.files()), files(*owned) {}
+    : place(book.opened()), dir(place.shown()), owned(place.files()), files(*owned) {}
 
 namespace {
 

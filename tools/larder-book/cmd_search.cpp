@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -90,7 +91,15 @@ struct BookResult {
 BookResult searchBook(const BookPlace& book, const std::vector<SearchTerm>& terms,
                       const std::string& types, const std::string& prefix) {
   BookResult result;
-  BookFolder folder(book);
+  std::optional<BookFolder> opened;
+  try {
+    opened.emplace(book);
+  } catch (const VolumeError& e) {
+    // An image or archive that changed since it was listed.
+    result.failure = escapeControls(book.shown().string() + ": " + e.what());
+    return result;
+  }
+  BookFolder& folder = *opened;
   try {
     std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
     findHitPagesWithLines(*file, terms, types, [&](const HitPage& hit) {
