@@ -88,7 +88,8 @@ std::unique_ptr<Volume> openVolume(const std::filesystem::path& file) {
         "(only a FAT disk without a partition table)");
   }
   if (diskImageName(file)) throw VolumeError("the boot sector is not that of a FAT disk");
-  throw VolumeError("no book folder, no FAT or ImageDisk image and no archive Larder knows");
+  throw VolumeError("not a book folder (a book is a folder holding " + std::string(kBookFileName) +
+                    "), nor a FAT or ImageDisk image or an archive Larder knows");
 }
 
 std::vector<VolumeBook> findVolumeBooks(const Volume& volume) {

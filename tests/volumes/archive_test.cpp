@@ -153,7 +153,9 @@ TEST(Archive, EachBadArchiveIsOneLineSayingWhatIsWrong) {
       {"secret.zip", "the archive holds an encrypted entry (COOKBOOK/"},
       {"cut.tgz", "the archive is damaged: "},
       {"bomb.tar.zst", "the archive expands past 256 MiB, more than any book needs"},
-      {"text.txt", "no book folder, no FAT or ImageDisk image and no archive Larder knows"},
+      {"text.txt",
+       "not a book folder (a book is a folder holding ISSUE), nor a FAT or ImageDisk image or an "
+       "archive Larder knows"},
       {"empty", "the file is empty"},
   };
   for (const Bad& bad : bads) {

@@ -149,17 +149,25 @@ TEST(BookTool, AFileThatIsNoBookIsOneLineAndStatusOne) {
   };
   const Case cases[] = {
       {"bad.img", "the boot sector is not that of a FAT disk"},
-      {"notes.txt", "no book folder, no FAT or ImageDisk image and no archive Larder knows"},
+      {"notes.txt",
+       "not a book folder (a book is a folder holding ISSUE), nor a FAT or ImageDisk image or an "
+       "archive Larder knows"},
       {"empty.zip", "holds no book (no ISSUE in it or in a folder in it)"},
   };
   for (const Case& c : cases) {
     std::string path = (dir.path() / c.file).string();
-    for (const char* command : {"pages", "check", "dump"}) {
+    for (const char* command : {"pages", "dump", "export"}) {
       SCOPED_TRACE(std::string(c.file) + " " + command);
-      ProgramRun run = runProgram("larder-book", {command, path});
+      std::vector<std::string> args{command, path};
+      if (std::string_view(command) == "export") args = {"export", "--text", path, path + ".txt"};
+      ProgramRun run = runProgram("larder-book", args);
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "larder-book: " + path + ": " + c.says + "\n");
     }
+    // The check tells it as its one error.
+    ProgramRun check = runProgram("larder-book", {"check", path});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, path + ": error: " + c.says + "\n");
   }
 }
 
