@@ -21,7 +21,7 @@ BookPlace placeNamed(const std::filesystem::path& path) {
 
 BookFolder::BookFolder(const std::filesystem::path& path) : BookFolder(placeNamed(path)) {}
 
-BookFolder::BookFolder(BookPlace book)
+BookFolder::BookFolder(const BookPlace& book)
     : place(book.opened()), dir(place.shown()), owned(place.files()), files(*owned) {}
 
 namespace {

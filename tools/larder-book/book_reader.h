@@ -40,7 +40,7 @@ struct BookFolder {
   // The book the path names (openBookPlace). Throws VolumeError naming the
   // path and what is wrong when it is an image or archive that cannot be.
   explicit BookFolder(const std::filesystem::path& path);
-  explicit BookFolder(BookPlace book);
+  explicit BookFolder(const BookPlace& book);
   BookFolder(const BookFolder&) = delete;
   BookFolder& operator=(const BookFolder&) = delete;
 
