@@ -138,6 +138,27 @@ TEST(BookTool, ABookInsideAnImageIsNamedByItsFolderAndSearchLooksIntoImages) {
   EXPECT_EQ(inside.out, headed(pair + "/ONE") + headed(pair + "/TWO"));
 }
 
+// No output of the tool goes over the image a book is read from.
+TEST(BookTool, TheImageABookIsReadFromIsNeverWrittenOver) {
+  TempDir dir;
+  std::filesystem::path image = dir.path() / "book.img";
+  shell("mformat -C -f 720 -i " + shellQuoted(image) + " :: && mcopy -i " + shellQuoted(image) +
+        " " + shellQuoted(sampleBook()) + "/* ::");
+  const std::vector<std::uint8_t> before = readBytes(image);
+  const std::string path = image.string();
+  const std::string said = path + ": is the image the book is read from; it is not written over\n";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"export", "--text", path, path},
+                                             {"export", "--html", path, path},
+                                             {"dump", path, "-o", path}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    ProgramRun run = runProgram("larder-book", args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, said);
+  }
+  EXPECT_TRUE(readBytes(image) == before);
+}
+
 TEST(BookTool, AFileThatIsNoBookIsOneLineAndStatusOne) {
   TempDir dir;
   dir.write("bad.img", std::string(2000, 'x'));

@@ -50,6 +50,11 @@ struct BookFolder {
   FileSystem& files;
 };
 
+// For a book read from an image or archive, which is never written: says on
+// stderr that the output would be written over it, and gives true; false
+// for any other output, and for a book in a folder.
+bool refusesImageAsOutput(const BookFolder& book, const std::filesystem::path& output);
+
 struct ReadBook {
   std::int64_t fileLength = 0;
   long recordCount = 0;  // whole or partial records

@@ -38,6 +38,7 @@ int runDump(const Args& args) {
       return 1;
     }
   }
+  if (!outFile.empty() && refusesImageAsOutput(folder, outFile)) return 1;
   std::optional<ReadBook> read = readBookForCommand(folder);
   if (!read) return 1;
   ReadBook& book = *read;

@@ -22,6 +22,7 @@ int runExport(const Args& args) {
   if (html == text) throw UsageError("export: give one of --html and --text");
   Args rest = positional(args, 2, "export", {"--html", "--text"});
   BookFolder book(rest[0]);
+  if (refusesImageAsOutput(book, rest[1])) return 1;
   ExportResult result;
   try {
     result = html ? exportSite(book.files, rest[1]) : exportText(book.files, rest[1]);
