@@ -1,6 +1,8 @@
 // The reader in a terminal: larder [OPTIONS] [FOLDER] reads the book in the
 // folder (the current one by default), or opens the shelf of the books in
-// its sub-folders. What is wrong with the command line, the folder or the
+// its sub-folders and in the images and archives there; larder [OPTIONS]
+// FILE reads the book in a diskette image or archive, or the shelf of its
+// books. What is wrong with the command line, the folder or the
 // print folder is told before the terminal is taken; the terminal is given
 // back before anything else is printed, so the error report of an ending by
 // error and the reasons printouts failed follow on the normal screen, each
@@ -18,10 +20,13 @@
 #include "console/console.h"
 #include "launch/command_line.h"
 #include "launch/shelf.h"
+#include "launch/state_bookmark.h"
 #include "reader/startup.h"
 #include "terminal/file_printer.h"
 #include "terminal/lp_printer.h"
 #include "terminal/terminal_backend.h"
+#include "volumes/book_places.h"
+#include "volumes/book_volume.h"
 
 namespace {
 
@@ -49,17 +54,44 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kRead:
       break;
   }
-  if (std::string problem = larder::pathProblem(line.folder); !problem.empty()) {
-    say(problem);
-    return 1;
-  }
-  // A folder without a book of its own is a shelf when books are below it.
-  bool book = larder::holdsBook(line.folder);
+  // A folder without a book of its own is a shelf when books are below it;
+  // an image or archive is its one book, or the shelf of its books.
   std::vector<larder::ShelfBook> shelf;
-  if (!book) shelf = larder::findShelfBooks(line.folder);
-  if (!book && shelf.empty()) {
-    say(larder::noBookNote(line.folder));
-    return 1;
+  std::string heading(larder::kShelfHeading);
+  std::unique_ptr<larder::FileSystem> files;
+  std::filesystem::path bookPath = line.folder;  // for the place of an error
+  if (larder::isVolumeFile(line.folder)) {
+    std::string shown = larder::shownText(line.folder.string());
+    std::vector<larder::BookPlace> books;
+    try {
+      books = larder::volumeBooks(line.folder);
+    } catch (const larder::VolumeError& e) {
+      say(shown + ": " + e.what());
+      return 1;
+    }
+    if (books.empty()) {
+      say(shown + ": holds no book (no " + std::string(larder::kBookFileName) +
+          " in it or in a folder in it)");
+      return 1;
+    }
+    if (books.size() == 1) {
+      files = larder::readerFiles(books.front());
+      bookPath = books.front().shown();
+    } else {
+      for (const larder::BookPlace& place : books) shelf.push_back(larder::readShelfBook(place));
+      heading = larder::screenFileName(line.folder.filename().string());
+    }
+  } else {
+    if (std::string problem = larder::pathProblem(line.folder); !problem.empty()) {
+      say(problem);
+      return 1;
+    }
+    bool book = larder::holdsBook(line.folder);
+    if (!book) shelf = larder::findShelfBooks(line.folder);
+    if (!book && shelf.empty()) {
+      say(larder::noBookNote(line.folder));
+      return 1;
+    }
   }
   if (!line.printTo.empty()) {
     std::string problem = larder::preparePrintFolder(line.printTo, std::getenv("HOME"));
@@ -72,9 +104,9 @@ int main(int argc, char** argv) {
     say("needs a terminal on standard input and output");
     return 2;
   }
-  // The console's three seams: the terminal, the folder's files (a shelf's
+  // The console's three seams: the terminal, the book's files (a shelf's
   // console hands each book its own), and lp or the printout folder.
-  larder::PosixFileSystem files(line.folder);
+  if (!files) files = std::make_unique<larder::PosixFileSystem>(line.folder);
   std::unique_ptr<larder::Printer> printer;
   larder::LpPrinter* lp = nullptr;
   if (line.printTo.empty()) {
@@ -92,8 +124,8 @@ int main(int argc, char** argv) {
     // so that the look after the line knows when a lone Esc arrived.
     if (lp) lp->watchKeyboard(STDIN_FILENO, [&terminal] { terminal.readArrivedKeys(); });
     try {
-      larder::Console console(terminal, files, *printer);
-      end = shelf.empty() ? larder::runReader(console) : larder::runShelf(console, shelf);
+      larder::Console console(terminal, *files, *printer);
+      end = shelf.empty() ? larder::runReader(console) : larder::runShelf(console, shelf, heading);
     } catch (...) {
       terminal.restore();
       throw;
@@ -114,7 +146,7 @@ int main(int argc, char** argv) {
     // Where the error came: the file, and the record last read from it.
     if (!end.file.empty()) {
       std::string place =
-          larder::shownText(line.folder == "." ? end.file : (line.folder / end.file).string());
+          larder::shownText(bookPath == "." ? end.file : (bookPath / end.file).string());
       if (end.record > 0) place += ": record " + std::to_string(end.record);
       say(place + ": " + end.report);
     }

@@ -106,7 +106,10 @@ class PosixOutput : public OutputFile {
 PosixFileSystem::PosixFileSystem(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::unique_ptr<InputFile> PosixFileSystem::openInput(std::string_view dosName) {
-  auto path = resolveDosName(folder_, dosName);
+  return openRegularFile(resolveDosName(folder_, dosName));
+}
+
+std::unique_ptr<InputFile> openRegularFile(const std::filesystem::path& path) {
   // Opened without blocking, so that a FIFO or a device under the name
   // cannot hold the program in open(); only a regular file is read (a folder
   // and anything else is a bad file name), and then reads block as usual.

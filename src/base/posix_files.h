@@ -20,6 +20,11 @@ class PosixFileSystem : public FileSystem {
   std::filesystem::path folder_;
 };
 
+// The regular file at the path, for reading (as openInput reads one): a
+// FIFO or device cannot hold the program in open(), and anything that is no
+// regular file is a bad file name (64). Throws BasicError.
+std::unique_ptr<InputFile> openRegularFile(const std::filesystem::path& path);
+
 // The DOS error number for a failed system call's errno.
 int errorForErrno(int err, bool writing);
 

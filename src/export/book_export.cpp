@@ -9,6 +9,7 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "base/replacing_file.h"
 #include "console/cga_palette.h"
 #include "dialogs/viewer_window.h"
@@ -226,7 +227,7 @@ std::string styleSheet() {
 
 class SiteWriter {
  public:
-  SiteWriter(const fs::path& book, const fs::path& out) : screens_(book), out_(out) {}
+  SiteWriter(FileSystem& book, const fs::path& out) : screens_(book), out_(out) {}
 
   ExportResult run() {
     fs::create_directories(out_);
@@ -717,8 +718,13 @@ class SiteWriter {
 
 }  // namespace
 
-ExportResult exportSite(const fs::path& book, const fs::path& out) {
+ExportResult exportSite(FileSystem& book, const fs::path& out) {
   return SiteWriter(book, out).run();
+}
+
+ExportResult exportSite(const fs::path& book, const fs::path& out) {
+  PosixFileSystem files(book);
+  return exportSite(files, out);
 }
 
 }  // namespace larder

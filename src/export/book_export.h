@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
+
 namespace larder {
 
 inline constexpr const char* kSiteManifestName = ".larder-export-files";
@@ -39,11 +41,15 @@ struct ExportResult {
 // BasicError when ISSUE cannot be read, std::filesystem::filesystem_error
 // when `out` cannot be made, FileWriteError when a file cannot be written.
 ExportResult exportSite(const std::filesystem::path& book, const std::filesystem::path& out);
+// The same for the book of the files (a folder's, or a book's in an image or
+// archive).
+ExportResult exportSite(FileSystem& book, const std::filesystem::path& out);
 
 // Writes the book as text: the title page, then each page in the order of
 // its first record, headed by its name, with its rows as the screen shows
 // them and its message; then each document once, under its name.
 ExportResult exportText(const std::filesystem::path& book, const std::filesystem::path& outFile);
+ExportResult exportText(FileSystem& book, const std::filesystem::path& outFile);
 
 // The name a document's page gets in the site: only letters, digits, "-"
 // and "_" (every other byte becomes "_"), so no name climbs out of the

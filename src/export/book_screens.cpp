@@ -4,6 +4,7 @@
 
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "bookfile/book_folder.h"
 #include "bookfile/page_reader.h"
 #include "console/console_records.h"
@@ -64,8 +65,8 @@ std::unique_ptr<InputFile> HeldBookFiles::openInput(std::string_view dosName) {
   return std::make_unique<HeldFile>(book_, held_);
 }
 
-BookScreens::BookScreens(const std::filesystem::path& folder)
-    : folder_(folder), console_(backend_, heldFiles_, printer_) {
+BookScreens::BookScreens(FileSystem& files)
+    : heldFiles_(files), console_(backend_, heldFiles_, printer_) {
   console_.setTextMode();
   contentsPage_ = openBook(console_);
 }
@@ -147,14 +148,17 @@ std::uint8_t BookScreens::viewerTextColour() {
 }
 
 bool BookScreens::documentLeadsOutside(const std::string& name) {
+  // Only a folder's files can be links; an image or archive holds none.
+  auto* folder = dynamic_cast<PosixFileSystem*>(&heldFiles_.files());
+  if (folder == nullptr) return false;
   std::filesystem::path path;
   try {
-    path = resolveDosName(folder_.folder(), name);
+    path = resolveDosName(folder->folder(), name);
   } catch (const BasicError&) {
     return false;  // a bad name, which reading reports
   }
   std::error_code ec;
-  return std::filesystem::exists(path, ec) && !leadsInsideFolder(folder_.folder(), path);
+  return std::filesystem::exists(path, ec) && !leadsInsideFolder(folder->folder(), path);
 }
 
 TextDocument BookScreens::openDocument(const std::string& name) {

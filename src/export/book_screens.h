@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/posix_files.h"
+#include "base/files.h"
 #include "base/text_document.h"
 #include "console/console.h"
 #include "console/printer.h"
@@ -43,6 +43,7 @@ class HeldBookFiles : public FileSystem {
   }
   void remove(std::string_view dosName) override { folder_.remove(dosName); }
   bool exists(std::string_view dosName) override { return folder_.exists(dosName); }
+  FileSystem& files() { return folder_; }
 
  private:
   FileSystem& folder_;
@@ -52,10 +53,11 @@ class HeldBookFiles : public FileSystem {
 
 class BookScreens {
  public:
-  // Opens the book in the folder as the reader does at start (colour
-  // display, the bar colours, ISSUE open, the contents page known). Throws
-  // BasicError when ISSUE cannot be opened.
-  explicit BookScreens(const std::filesystem::path& folder);
+  // Opens the book of the files (a folder's, an image's) as the reader does
+  // at start (colour display, the bar colours, ISSUE open, the contents page
+  // known); they must outlive it. Throws BasicError when ISSUE cannot be
+  // opened.
+  explicit BookScreens(FileSystem& files);
 
   const Screen& screen() const { return console_.screen(); }
   int contentsPage() const { return contentsPage_; }
@@ -97,9 +99,8 @@ class BookScreens {
 
  private:
   OffscreenBackend backend_;
-  PosixFileSystem folder_;            // the book's folder
-  HeldBookFiles heldFiles_{folder_};  // the folder with ISSUE held, for the console
-  NoPrinter printer_;                 // an export prints nothing
+  HeldBookFiles heldFiles_;  // the book's files (a folder's, an image's), ISSUE held
+  NoPrinter printer_;        // an export prints nothing
   Console console_;
   BookFiles files_;
   // The page description as the reader's page display leaves it, from one

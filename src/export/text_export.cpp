@@ -6,6 +6,7 @@
 #include "base/cp437.h"
 #include "base/dos_names.h"
 #include "base/error.h"
+#include "base/posix_files.h"
 #include "base/replacing_file.h"
 #include "base/text_document.h"
 #include "export/book_export.h"
@@ -48,6 +49,11 @@ void appendDocumentText(std::string& out, std::string_view line) {
 }  // namespace
 
 ExportResult exportText(const fs::path& book, const fs::path& outFile) {
+  PosixFileSystem files(book);
+  return exportText(files, outFile);
+}
+
+ExportResult exportText(FileSystem& book, const fs::path& outFile) {
   ExportResult result;
   BookScreens screens(book);
   // Written as it is made, so that the text of a book with documents of any

@@ -101,10 +101,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const char* p
 
 std::string helpText() {
   return "Usage: larder [OPTIONS] [FOLDER]\n"
+         "       larder [OPTIONS] FILE\n"
          "Reads the cookbook in FOLDER, or in the current folder: its book file\n"
          "ISSUE, the title page LOGO.2, its .DOC documents and the BOOKMARK left\n"
          "at the last quit. A FOLDER that holds no book but sub-folders that are\n"
-         "books opens a shelf of them to choose from.\n"
+         "books opens a shelf of them to choose from, with the books inside the\n"
+         "diskette images and archives there.\n"
+         "A FILE is a diskette image (FAT, ImageDisk) or an archive (zip, 7z, lzh,\n"
+         "cab, rar, tar, ISO 9660) read in place and never written: its book, or\n"
+         "a shelf of its books. Their bookmarks are kept in\n"
+         "$XDG_STATE_HOME/larder/bookmarks (~/.local/state/larder/bookmarks).\n"
          "\n"
          "Options:\n"
          "  --print-to=FOLDER  save each printout as the next numbered text file\n"

@@ -16,6 +16,7 @@
 #include "drawing/key_help.h"
 #include "launch/shelf_hits.h"
 #include "launch/shelf_screens.h"
+#include "launch/state_bookmark.h"
 #include "reader/bookmark.h"
 #include "reader/startup.h"
 #include "search/term_table.h"
@@ -49,13 +50,17 @@ std::string screenName(std::string_view name) {
   return out;
 }
 
-// The name of the page the book's bookmark names, or empty. Read afresh
-// each time the row is drawn, so that the bookmark a book has just left
-// shows at once; the bookmark itself is only read.
+// The name of the page the book's bookmark names, or empty; the bookmark
+// itself is only read.
 std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
-  if (book.error != 0) return std::nullopt;
-  PosixFileSystem files(book.folder);
-  Console bookConsole(con.ui(), files, con.printer());
+  if (book.error != 0 || book.notABook) return std::nullopt;
+  std::unique_ptr<FileSystem> files;
+  try {
+    files = readerFiles(book.place);  // a book in an image: its state folder's
+  } catch (const VolumeError&) {
+    return std::nullopt;
+  }
+  Console bookConsole(con.ui(), *files, con.printer());
   std::optional<std::string> name;
   try {
     if (std::optional<int> page = bookmarkedPage(bookConsole)) {
@@ -70,9 +75,36 @@ std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
   return name;
 }
 
+// A book's ISSUE with the files it is read from, which it keeps (a book in
+// an image or archive needs its volume while it is read).
+class ShelfIssue : public InputFile {
+ public:
+  explicit ShelfIssue(std::unique_ptr<FileSystem> files)
+      : files_(std::move(files)), issue_(files_->openInput(kBookFileName)) {}
+  std::int64_t length() override { return issue_->length(); }
+  std::size_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override {
+    return issue_->readAt(offset, into);
+  }
+
+ private:
+  std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<InputFile> issue_;
+};
+
+// Opens a book's ISSUE for the shelf search, on its worker threads. An image
+// that no longer holds the book is a book that cannot be read.
+std::unique_ptr<InputFile> openShelfIssue(const BookPlace& place) {
+  try {
+    return std::make_unique<ShelfIssue>(place.files());
+  } catch (const VolumeError&) {
+    throw BasicError(kDeviceIOError);
+  }
+}
+
 class Shelf {
  public:
-  Shelf(Console& console, std::vector<ShelfBook> books) : con_(console), books_(std::move(books)) {}
+  Shelf(Console& console, std::vector<ShelfBook> books, std::string_view heading)
+      : con_(console), books_(std::move(books)), heading_(heading) {}
 
   ProgramEnd run() {
     con_.setTextMode();
@@ -140,10 +172,7 @@ class Shelf {
     SearchRequest request = askSearch(con_);
     if (request.types.empty()) return;
     std::optional<std::vector<ShelfHit>> hits = searchShelf(
-        con_, books_.size(),
-        [this](std::size_t i) {
-          return PosixFileSystem(books_[i].folder).openInput(kBookFileName);
-        },
+        con_, books_.size(), [this](std::size_t i) { return openShelfIssue(books_[i].place); },
         buildTermTable(request.text), request.types);
     if (!hits) return;
     if (hits->empty()) {
@@ -161,7 +190,7 @@ class Shelf {
   }
 
   void draw() {
-    drawShelfFrame(con_, "C H O O S E   A   B O O K", counted());
+    drawShelfFrame(con_, "C H O O S E   A   B O O K", counted(), heading_);
     readTitles(first_);
     for (int i = 0; i < kShelfRows && first_ + i < count(); ++i)
       drawBook(kShelfFirstRow + i, static_cast<char>('A' + i),
@@ -196,9 +225,22 @@ class Shelf {
   Console& con_;
   std::vector<ShelfBook> books_;
   std::map<std::size_t, std::optional<std::string>> bookmarks_;  // by book, as read
+  std::string heading_;
   int first_ = 0;
   std::string notice_;
 };
+
+// The title from the book's issue record, or that its first record is no
+// issue record; throws BasicError.
+void readTitleInto(ShelfBook& book, FileSystem& files) {
+  auto issue = files.openInput(kBookFileName);
+  Record first = readRecordFrom(*issue, kIssueRecord);
+  if (!looksLikeIssueRecord(first)) {
+    book.notABook = true;
+    return;
+  }
+  book.title = shownTitle(readIssueRecord(first).title);
+}
 
 }  // namespace
 
@@ -212,7 +254,8 @@ std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
       !fs::exists(fs::symlink_status(resolveDosName(folder, kBookFileName), ignored)))
     return std::nullopt;
   ShelfBook book;
-  book.folder = folder;
+  book.place = {
+      .source = folder, .inside = {}, .volume = nullptr, .folder = nullptr, .packed = false};
   book.name = screenName(folder.filename().string());
   return book;
 }
@@ -223,18 +266,31 @@ void readShelfTitle(ShelfBook& book) {
   book.error = 0;
   book.notABook = false;
   try {
-    PosixFileSystem files(book.folder);
-    auto issue = files.openInput(kBookFileName);
-    Record first = readRecordFrom(*issue, kIssueRecord);
-    if (!looksLikeIssueRecord(first)) {
-      book.notABook = true;
-      return;
-    }
-    IssueRecord record = readIssueRecord(first);
-    book.title = shownTitle(record.title);
+    std::unique_ptr<FileSystem> files = book.place.files();
+    readTitleInto(book, *files);
   } catch (const BasicError& e) {
     book.error = e.number;
   }
+}
+
+std::string screenFileName(std::string_view name) {
+  return screenName(name);
+}
+
+ShelfBook readShelfBook(const BookPlace& place) {
+  ShelfBook book;
+  book.place = place;
+  std::string name = place.source.filename().string();
+  if (!place.inside.empty()) name += "/" + fs::path(place.inside).generic_string();
+  std::replace(name.begin(), name.end(), '\\', '/');
+  book.name = screenName(name);
+  book.titleRead = true;
+  try {
+    readTitleInto(book, *place.files());
+  } catch (const BasicError& e) {
+    book.error = e.number;
+  }
+  return book;
 }
 
 std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
@@ -245,15 +301,31 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
     if (!it->is_directory(ignored)) continue;
     if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
   }
-  // The folders share their parent: their whole paths sort as their names.
-  std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
-    return a.folder.native() < b.folder.native();
+  // Each image or archive is let go once its books are listed: a shelf of
+  // many holds no file open for each. A damaged one is passed over.
+  for (const fs::path& file : volumeFilesIn(folder)) {
+    std::vector<BookPlace> inside;
+    try {
+      inside = volumeBooks(file);
+    } catch (const VolumeError&) {
+      continue;
+    }
+    for (const BookPlace& place : inside) {
+      books.push_back(readShelfBook(place));
+      books.back().place.release();
+    }
+  }
+  // The folders and files share their parent: their whole paths sort as
+  // their names.
+  std::stable_sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
+    return std::tie(a.place.source.native(), a.place.inside) <
+           std::tie(b.place.source.native(), b.place.inside);
   });
   return books;
 }
 
-ProgramEnd runShelf(Console& console, std::vector<ShelfBook> books) {
-  return Shelf(console, std::move(books)).run();
+ProgramEnd runShelf(Console& console, std::vector<ShelfBook> books, std::string_view heading) {
+  return Shelf(console, std::move(books), heading).run();
 }
 
 }  // namespace larder

@@ -6,6 +6,7 @@
 #include "base/posix_files.h"
 #include "drawing/highlight.h"
 #include "drawing/message_line.h"
+#include "launch/state_bookmark.h"
 #include "state/screen_layout.h"
 
 namespace larder {
@@ -34,11 +35,12 @@ void putShelfText(Console& con, int row, int column, std::uint8_t colour, std::s
   }
 }
 
-void drawShelfFrame(Console& con, std::string_view heading, std::string_view count) {
+void drawShelfFrame(Console& con, std::string_view heading, std::string_view count,
+                    std::string_view band) {
   con.setColour(7, 0, 0);
   con.clearScreen();
   fill(con, 1, 1, 80, kShelfBand);
-  putShelfText(con, 1, 3, kShelfBand, "LARDER BOOKSHELF");
+  putShelfText(con, 1, 3, kShelfBand, band);
   putShelfText(con, 1, 79 - static_cast<int>(count.size()), kShelfBand, count);
   putShelfText(con, 3, 3, kBox, "\xC9" + std::string(74, '\xCD') + "\xBB");
   putShelfText(con, 4, 3, kBox, "\xBA" + std::string(74, ' ') + "\xBA");
@@ -119,9 +121,16 @@ std::string readOnShelf(Console& con, const ShelfBook& book,
                         const std::function<ProgramEnd(Console&)>& read) {
   ProgramEnd end;
   {
-    // Read as if the reader had been started in the book's folder.
-    PosixFileSystem files(book.folder);
-    Console bookConsole(con.ui(), files, con.printer());
+    // Read as if the reader had been started in the book's folder; a book
+    // in an image or archive keeps its bookmark in the state folder.
+    std::unique_ptr<FileSystem> files;
+    try {
+      files = readerFiles(book.place);
+    } catch (const VolumeError& e) {
+      // The image or archive has changed since the shelf listed it.
+      return "That book cannot be read: " + std::string(e.what()) + ".";
+    }
+    Console bookConsole(con.ui(), *files, con.printer());
     end = read(bookConsole);
     bookConsole.closeAll();
   }

@@ -30,9 +30,11 @@ inline constexpr int kShelfRightColumn = 42;
 // Writes the bytes as cells from that column on, up to the row's end.
 void putShelfText(Console& con, int row, int column, std::uint8_t colour, std::string_view bytes);
 
-// Clears the screen and draws the band, with the count at its right, and
-// the frame with the heading centred in it.
-void drawShelfFrame(Console& con, std::string_view heading, std::string_view count);
+// Clears the screen and draws the band (the shelf's name, or the image's or
+// archive's whose books it shows), with the count at its right, and the
+// frame with the heading centred in it.
+void drawShelfFrame(Console& con, std::string_view heading, std::string_view count,
+                    std::string_view band = "LARDER BOOKSHELF");
 
 // One entry's row: its letter, the left text (from column 15) with a
 // leader of dots up to the right column when leadered, the right text at
@@ -71,7 +73,7 @@ std::optional<int> pagedFirst(const Key& key, int first, int count);
 std::optional<int> chosenEntry(const Key& key, int first, int count);
 
 // Reads the book on a console of its own, on the shelf's screen, keys and
-// printer, with the files of its folder, and brings the shelf's console
+// printer, with the files of its folder (or its image's), and brings the shelf's console
 // back; returns the report a book that ended by an error leaves (else
 // empty).
 std::string readOnShelf(Console& con, const ShelfBook& book,

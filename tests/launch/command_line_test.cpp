@@ -84,7 +84,9 @@ TEST(CommandLine, WhatIsWrongWithThePathsIsToldBeforeTheTerminal) {
       {{top + "/missing"}, 1, "larder: " + top + "/missing: No such file or directory\n"},
       {{top + "/notes.txt"},
        1,
-       "larder: " + top + "/notes.txt: not a book folder (a book is a folder holding ISSUE)\n"},
+       "larder: " + top +
+           "/notes.txt: not a book folder (a book is a folder holding ISSUE), nor a FAT or "
+           "ImageDisk image or an archive Larder knows\n"},
       {{top + "/notes.txt/x"}, 1, "larder: " + top + "/notes.txt/x: Not a directory\n"},
       // A folder that is a link loop is named, not met later as an I/O error.
       {{top + "/loop"}, 1, "larder: " + top + "/loop: Too many levels of symbolic links\n"},

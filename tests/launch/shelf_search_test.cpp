@@ -129,12 +129,12 @@ TEST(ShelfSearch, FindsWhatTheBookToolFindsForEachTextAndChoiceOfPages) {
       SCOPED_TRACE(c.text + (recipes ? " in recipes" : " in every page"));
       std::optional<std::vector<ShelfHit>> found = searchShelf(
           s.console, books.size(),
-          [&](std::size_t i) { return PosixFileSystem(books[i].folder).openInput("ISSUE"); },
+          [&](std::size_t i) { return PosixFileSystem(books[i].place.source).openInput("ISSUE"); },
           buildTermTable(c.text), recipes ? "I" : "IT");
       ASSERT_TRUE(found.has_value());
       std::vector<Hit> hits;
       for (const ShelfHit& hit : *found)
-        hits.emplace_back(books[hit.book].folder.filename().string(), hit.page,
+        hits.emplace_back(books[hit.book].place.source.filename().string(), hit.page,
                           hit.pageName.value_or("(header cannot be split)"));
       EXPECT_EQ(hits, toolHits(s.dir.path(), c.text, recipes));
       EXPECT_EQ(hits.size(), recipes ? c.recipeHits : c.allHits);

@@ -80,7 +80,9 @@ TEST(BookToolCli, CheckOfAPathThatIsNoBookSaysWhatItIs) {
   const Case cases[] = {
       {top + "/missing", top + "/missing: error: No such file or directory\n"},
       {top + "/notes.txt",
-       top + "/notes.txt: error: not a book folder (a book is a folder holding ISSUE)\n"},
+       top +
+           "/notes.txt: error: not a book folder (a book is a folder holding ISSUE), nor a FAT or "
+           "ImageDisk image or an archive Larder knows\n"},
       {top + "/shelf",
        top + "/shelf: error: no book here, but the folders in it hold books: check each of them, "
              "or search them all with \"larder-book search -r\"\n"},

@@ -9,6 +9,32 @@ namespace larder::booktool {
 
 namespace {
 
+BookPlace placeNamed(const std::filesystem::path& path) {
+  try {
+    return openBookPlace(path);
+  } catch (const VolumeError& e) {
+    throw VolumeError(path.string() + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+BookFolder::BookFolder(const std::filesystem::path& path) : BookFolder(placeNamed(path)) {}
+
+bool refusesImageAsOutput(const BookFolder& book, const std::filesystem::path& output) {
+  std::error_code error;
+  if (!book.place.inVolume() || !std::filesystem::equivalent(output, book.place.source, error))
+    return false;
+  std::cerr << escapeControls(output.string())
+            << ": is the image the book is read from; it is not written over\n";
+  return true;
+}
+
+BookFolder::BookFolder(const BookPlace& book)
+    : place(book.opened()), dir(place.shown()), owned(place.files()), files(*owned) {}
+
+namespace {
+
 long recordsIn(std::int64_t length) {
   return static_cast<long>((length + kRecordLength - 1) / kRecordLength);
 }

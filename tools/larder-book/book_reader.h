@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/posix_files.h"
+#include "base/files.h"
 #include "bookfile/page_reader.h"
+#include "volumes/book_places.h"
 
 namespace larder::booktool {
 
@@ -31,13 +33,27 @@ struct ReadPage {
   const std::string& trailer() const { return lines.back(); }
 };
 
-// The files of a book's folder, reached by DOS names as the reader reaches
-// them.
+// The files of a book, reached by DOS names as the reader reaches them: a
+// folder's, or those of a book in a diskette image or archive (read in
+// place, never written).
 struct BookFolder {
-  explicit BookFolder(const std::filesystem::path& d) : dir(d), files(d) {}
-  std::filesystem::path dir;
-  PosixFileSystem files;
+  // The book the path names (openBookPlace). Throws VolumeError naming the
+  // path and what is wrong when it is an image or archive that cannot be.
+  explicit BookFolder(const std::filesystem::path& path);
+  explicit BookFolder(const BookPlace& book);
+  BookFolder(const BookFolder&) = delete;
+  BookFolder& operator=(const BookFolder&) = delete;
+
+  BookPlace place;
+  std::filesystem::path dir;  // the folder, or the image followed by the book's folder in it
+  std::unique_ptr<FileSystem> owned;
+  FileSystem& files;
 };
+
+// For a book read from an image or archive, which is never written: says on
+// stderr that the output would be written over it, and gives true; false
+// for any other output, and for a book in a folder.
+bool refusesImageAsOutput(const BookFolder& book, const std::filesystem::path& output);
 
 struct ReadBook {
   std::int64_t fileLength = 0;

@@ -40,11 +40,11 @@ std::string errorName(int number) {
 
 class Checker {
  public:
-  explicit Checker(const std::filesystem::path& dir) : dir_(dir), folder_(dir) {}
+  explicit Checker(const BookPlace& book) : folder_(book), dir_(folder_.dir) {}
 
   std::vector<Problem> run() {
     std::string issueFile = (dir_ / kBookFileName).string();
-    if (folderProblem()) return problems_;
+    if (!folder_.place.inVolume() && folderProblem()) return problems_;
     if (!folder_.files.exists(kBookFileName)) {
       error(issueFile, "", "the book file ISSUE is missing", {});
       return problems_;
@@ -298,8 +298,8 @@ class Checker {
     }
   }
 
-  std::filesystem::path dir_;
   BookFolder folder_;
+  std::filesystem::path dir_;  // as the messages name it
   std::set<long> starts_;
   std::set<std::string> documents_;
   std::vector<Problem> problems_;
@@ -368,7 +368,14 @@ std::string Problem::line() const {
 }
 
 std::vector<Problem> checkBook(const std::filesystem::path& dir) {
-  return Checker(dir).run();
+  BookPlace place;
+  try {
+    place = openBookPlace(dir);
+  } catch (const VolumeError& e) {
+    // An image or archive that is none, is damaged, or holds no one book.
+    return {Problem{Severity::kError, dir.string(), "", e.what(), {}}};
+  }
+  return Checker(place).run();
 }
 
 }  // namespace larder::booktool

@@ -27,8 +27,13 @@ int runDump(const Args& args) {
   }
   Args dir = positional(rest, 1, "dump");
   BookFolder folder(dir[0]);
-  if (!outFile.empty() && refusesBookFile(folder.dir, outFile)) return 1;
-  if (refusesLinkOut(folder.dir, "dump")) return 1;
+  if (!outFile.empty() && refusesImageAsOutput(folder, outFile)) return 1;
+  // A folder's own files are never written over, and one that is a link out
+  // of the folder is refused; an image or archive holds no links.
+  if (!folder.place.inVolume()) {
+    if (!outFile.empty() && refusesBookFile(folder.dir.string(), outFile)) return 1;
+    if (refusesLinkOut(folder.dir, "dump")) return 1;
+  }
   std::optional<ReadBook> read = readBookForCommand(folder);
   if (!read) return 1;
   ReadBook& book = *read;

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/replacing_file.h"
+#include "book_reader.h"
 #include "bookfile/format.h"
 #include "commands.h"
 #include "export/book_export.h"
@@ -22,14 +23,17 @@ int runExport(const Args& args) {
   }
   if (html == text) throw UsageError("export: give one of --html and --text");
   Args rest = positional(args, 2, "export", {"--html", "--text"});
-  const std::filesystem::path book = rest[0];
-  if (text && refusesBookFile(rest[0], rest[1])) return 1;
-  if (refusesLinkOut(book, "export")) return 1;
+  BookFolder book(rest[0]);
+  if (refusesImageAsOutput(book, rest[1])) return 1;
+  if (!book.place.inVolume()) {
+    if (text && refusesBookFile(book.dir.string(), rest[1])) return 1;
+    if (refusesLinkOut(book.dir, "export")) return 1;
+  }
   ExportResult result;
   try {
-    result = html ? exportSite(book, rest[1]) : exportText(book, rest[1]);
+    result = html ? exportSite(book.files, rest[1]) : exportText(book.files, rest[1]);
   } catch (const BasicError& e) {
-    std::cerr << escapeControls((book / kBookFileName).string())
+    std::cerr << escapeControls((book.dir / kBookFileName).string())
               << ": cannot be read: " << errorText(e.number) << "\n";
     return 1;
   } catch (const FileWriteError& e) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "base/dos_names.h"
@@ -72,48 +73,13 @@ SearchOptions readOptions(const Args& args) {
   return options;
 }
 
-// A book found below a folder: its folder, and the name its ISSUE has there.
-struct FoundBook {
-  std::filesystem::path dir;
-  std::string issueName;
-};
-
-// The book folders at or below a folder, in the order of their names, and
-// one line for each folder below it that cannot be listed (which may hold
-// books), with the reason.
-struct FoundBooks {
-  std::vector<FoundBook> books;
-  std::vector<std::string> unlisted;
-};
-
-// Each folder at or below dir listed once: it holds a book when one of its
-// entries is ISSUE by its DOS name, as the reader finds it (letters in any
-// case; one that is no readable file, as a folder or a broken link, is a
-// book that cannot be read, and is told). Links to folders are not followed.
-FoundBooks booksBelow(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  FoundBooks found;
-  std::vector<fs::path> toList = {dir};
-  while (!toList.empty()) {
-    fs::path folder = std::move(toList.back());
-    toList.pop_back();
-    std::string issue;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (issue.empty() && sameDosName(name, kBookFileName)) issue = name;
-      std::error_code kindError;
-      if (it->is_directory(kindError) && !it->is_symlink(kindError)) toList.push_back(it->path());
-    }
-    if (ec)
-      found.unlisted.push_back(escapeControls(folder.string()) +
-                               ": cannot be listed: " + ec.message());
-    if (!issue.empty()) found.books.push_back({std::move(folder), std::move(issue)});
-  }
-  std::sort(found.books.begin(), found.books.end(),
-            [](const FoundBook& a, const FoundBook& b) { return a.dir < b.dir; });
-  return found;
+// The books at or below a folder, those in its images and archives too,
+// and the folders below it that cannot be listed; or the books inside an
+// image or archive named itself.
+BooksBelow booksAt(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return {volumeBooks(path), {}};
+  return booksBelow(path);
 }
 
 // Standard output in blocks of about kOutputBlock bytes, written whole.
@@ -146,14 +112,21 @@ struct BookResult {
   std::string failure;  // the line for stderr, or empty
 };
 
-// Searches one book, its ISSUE under that name, and writes its lines, each
-// after `prefix`. A hit is named from the bytes the scan read.
-BookResult searchBook(const FoundBook& book, const std::vector<SearchTerm>& terms,
+// Searches one book and writes its lines, each after `prefix`.
+BookResult searchBook(const BookPlace& book, const std::vector<SearchTerm>& terms,
                       const std::string& types, const std::string& prefix) {
   BookResult result;
-  BookFolder folder(book.dir);
+  std::optional<BookFolder> opened;
   try {
-    std::unique_ptr<InputFile> file = folder.files.openInput(book.issueName);
+    opened.emplace(book);
+  } catch (const VolumeError& e) {
+    // An image or archive that changed since it was listed.
+    result.failure = escapeControls(book.shown().string() + ": " + e.what());
+    return result;
+  }
+  BookFolder& folder = *opened;
+  try {
+    std::unique_ptr<InputFile> file = folder.files.openInput(kBookFileName);
     forEachNamedHit(*file, terms, types, [&](int record, std::optional<std::string_view> name) {
       char number[16] = "     ";
       auto [end, ec] = std::to_chars(number + 5, number + sizeof number, record);
@@ -193,15 +166,29 @@ int runSearch(const Args& args) {
 
   // A shelf (several folders, or -r) names the folder on every line.
   const bool shelf = options.recursive || options.folders.size() > 1;
-  std::vector<FoundBook> books;
+  std::vector<BookPlace> books;
   bool failed = false;
   for (const auto& dir : options.folders) {
     if (!options.recursive) {
-      books.push_back({dir, std::string(kBookFileName)});
+      try {
+        books.push_back(openBookPlace(dir));
+      } catch (const VolumeError& e) {
+        std::cerr << escapeControls(dir.string() + ": " + e.what()) << "\n";
+        failed = true;
+      }
       continue;
     }
-    FoundBooks found = booksBelow(dir);
-    for (const auto& line : found.unlisted) std::cerr << line << "\n";
+    BooksBelow found;
+    try {
+      found = booksAt(dir);
+    } catch (const VolumeError& e) {
+      std::cerr << escapeControls(dir.string() + ": " + e.what()) << "\n";
+      failed = true;
+      continue;
+    }
+    for (const UnlistedFolder& folder : found.unlisted)
+      std::cerr << escapeControls(folder.folder.string())
+                << ": cannot be listed: " << folder.reason.message() << "\n";
     // Where a folder could not be listed, whether a book is there is not known.
     if (found.books.empty() && found.unlisted.empty())
       std::cerr << escapeControls(dir.string()) << ": holds no book (no ISSUE at or below it)\n";
@@ -220,7 +207,7 @@ int runSearch(const Args& args) {
       books.size(), usableCpus(),
       [&](std::size_t i) {
         results[i] = searchBook(books[i], terms, types,
-                                shelf ? escapeControls(books[i].dir.string()) + ":" : "");
+                                shelf ? escapeControls(books[i].shown().string()) + ":" : "");
       },
       [&](std::size_t i) {
         BookResult result = std::move(results[i]);

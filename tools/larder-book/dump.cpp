@@ -208,6 +208,10 @@ class Dumper {
   // The documents the pages name, in the order they are first named, then
   // the other .DOC files of the folder.
   void dumpDocuments(BookSource& source) {
+    if (folder_.place.inVolume()) {
+      dumpVolumeDocuments(source);
+      return;
+    }
     std::vector<std::filesystem::path> paths;
     for (const auto& page : source.pages) {
       if (page.rawHeader || !namesDocument(page.header.type, page.header.target)) continue;
@@ -244,6 +248,50 @@ class Dumper {
       }
       source.documents.push_back(documentFrom(name, readWholeFile(path)));
     }
+  }
+
+  // The same for a book in an image or archive: its folder's entries by
+  // their names as stored (no entry there is a link).
+  void dumpVolumeDocuments(BookSource& source) {
+    const Volume& volume = *folder_.place.volume;
+    const Volume::Node& folder = *folder_.place.folder;
+    std::vector<std::string> names;
+    for (const auto& page : source.pages) {
+      if (page.rawHeader || page.header.type != kRecipePageType ||
+          targetKindOf(page.header.target) != TargetKind::kDocument)
+        continue;
+      try {
+        const Volume::Node* node = volume.find(folder, page.header.target);
+        if (node != nullptr && !node->folder) names.push_back(node->name);
+      } catch (const BasicError&) {
+      }
+    }
+    std::vector<std::string> others;
+    for (const Volume::Node& node : folder.children) {
+      if (!node.folder && dosNameKey(node.name).ends_with(".DOC")) others.push_back(node.name);
+    }
+    std::sort(others.begin(), others.end());
+    names.insert(names.end(), others.begin(), others.end());
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+      if (!seen.insert(dosNameKey(name)).second) continue;
+      if (!isPlainDocumentName(name)) {
+        notes_.push_back("the document " + name +
+                         " is not a name of the book's own folder ending in \".DOC\", which "
+                         "is all a source names; it is left out");
+        continue;
+      }
+      source.documents.push_back(documentFrom(name, readWholeInput(name)));
+    }
+  }
+
+  std::string readWholeInput(const std::string& name) {
+    std::unique_ptr<InputFile> file = folder_.files.openInput(name);
+    std::string bytes(static_cast<std::size_t>(file->length()), '\0');
+    std::size_t n =
+        file->readAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+    bytes.resize(n);
+    return bytes;
   }
 
   static DocumentSource documentFrom(const std::string& name, const std::string& bytes) {

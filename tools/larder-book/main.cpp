@@ -15,7 +15,9 @@ namespace {
 void printHelp() {
   std::cout << "Usage: larder-book COMMAND [ARGUMENTS]\n"
                "Builds, checks and looks into the cookbook files that Larder reads\n"
-               "(ISSUE, LOGO.2 and .DOC documents in one folder).\n\nCommands:\n";
+               "(ISSUE, LOGO.2 and .DOC documents in one folder). Wherever a command\n"
+               "takes a book's DIR, it also takes a diskette image or an archive holding\n"
+               "one, or FILE/FOLDER for one of several in it, read in place.\n\nCommands:\n";
   for (const auto& command : larder::booktool::commands())
     std::printf("  %-8s %s\n", command.name, command.summary);
   std::cout << "\nOptions:\n  --help     show this help (or a command's, after its name)\n"
