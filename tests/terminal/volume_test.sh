@@ -104,9 +104,10 @@ term_wait_text "2 books"
 session_idle
 session_expect "the archive's shelf, row 1" "$(term_row 1)" \
   "  pair.zip                                                             2 books"
+# TWO shows the page its bookmark in the state folder names.
 session_expect "the archive's shelf, rows 7-8" "$(term_screen | sed -n 7,8p)" \
   "         A    LARDER SAMPLE ············ pair.zip/ONE
-         B    LARDER SAMPLE ············ pair.zip/TWO"
+         B    LARDER SAMPLE ············ pair.zip/TWO       » CONTENTS"
 term_send End
 [ "$(term_wait_exit)" = 0 ] || fail "leaving the archive's shelf did not end normally"
 term_stop
