@@ -29,7 +29,7 @@ int runDump(const Args& args) {
   BookFolder folder(dir[0]);
   if (!outFile.empty() && refusesBookFile(folder.dir, outFile)) return 1;
   if (refusesLinkOut(folder.dir, "dump")) return 1;
-  std::optional<ReadBook> read = readBookForCommand(folder);
+  std::optional<ReadBook> read = readBookForCommand(folder, Keeping::kWhole);
   if (!read) return 1;
   ReadBook& book = *read;
   std::vector<std::string> notes;
