@@ -3,7 +3,8 @@
 //  - even: a book source. When it builds, dumping the built book and
 //    building the dump gives back the same files, byte for byte.
 //  - odd: a book's ISSUE and LOGO.2 (two parts). Whatever they hold, the
-//    dump is a source that builds.
+//    dump is a source that builds, and the bounded reading of the checks
+//    finds in each page what the whole reading of the dump does.
 
 #include <optional>
 #include <stdexcept>
@@ -35,7 +36,7 @@ bool writeBuilt(const fuzz::FuzzFolder& dir, const BuiltBook& built) {
 std::optional<BuiltBook> dumpAndBuild(const fuzz::FuzzFolder& dir,
                                       std::vector<std::string>& notes) {
   BookFolder folder(dir.path());
-  ReadBook book = readBook(folder);
+  ReadBook book = readBook(folder, Keeping::kWhole);
   std::string text = writeBookSource(dumpBook(folder, book, notes), "fuzz");
   try {
     return layOutBook(parseBookSource(text, "dump"));
@@ -44,6 +45,57 @@ std::optional<BuiltBook> dumpAndBuild(const fuzz::FuzzFolder& dir,
       if (note.find("the source does not build until") != std::string::npos) return std::nullopt;
     std::fprintf(stderr, "the dump does not build: %s\n", e.what());
     FUZZ_CHECK(!"a dump is a source that builds");
+  }
+}
+
+bool sameFacts(const PageFacts& whole, const PageFacts& bounded) {
+  if (whole.header.has_value() != bounded.header.has_value()) return false;
+  if (whole.header) {
+    // The bounded reading keeps each field's first kHeaderFieldKept bytes.
+    const PageHeader &w = *whole.header, &b = *bounded.header;
+    auto kept = [](const std::string& field) { return field.substr(0, kHeaderFieldKept); };
+    if (kept(w.pageName) != b.pageName || kept(w.pageType) != b.pageType ||
+        kept(w.pageMessage) != b.pageMessage || kept(w.pageTarget) != b.pageTarget)
+      return false;
+  }
+  if (whole.links.has_value() != bounded.links.has_value()) return false;
+  if (whole.links && (whole.links->previousPage != bounded.links->previousPage ||
+                      whole.links->nextPage != bounded.links->nextPage ||
+                      whole.links->menuPage != bounded.links->menuPage))
+    return false;
+  if (whole.choices.has_value() != bounded.choices.has_value()) return false;
+  return !whole.choices || (whole.choices->choiceKeys == bounded.choices->choiceKeys &&
+                            whole.choices->choicePages == bounded.choices->choicePages);
+}
+
+void checkBoundedReading(const fuzz::FuzzFolder& dir) {
+  BookFolder folder(dir.path());
+  std::optional<ReadBook> whole, bounded;
+  try {
+    whole = readBook(folder, Keeping::kWhole);
+    bounded = readBook(folder, Keeping::kBounded);
+  } catch (const UnreadableBookFile&) {
+    return;
+  }
+  std::vector<const ReadPage*> wholePages, boundedPages;
+  for (const ReadPage& page : whole->pages) wholePages.push_back(&page);
+  for (const ReadPage& page : bounded->pages) boundedPages.push_back(&page);
+  if (whole->logo) wholePages.push_back(&*whole->logo);
+  if (bounded->logo) boundedPages.push_back(&*bounded->logo);
+  FUZZ_CHECK(wholePages.size() == boundedPages.size());
+  for (std::size_t i = 0; i < wholePages.size(); ++i) {
+    const ReadPage &w = *wholePages[i], &b = *boundedPages[i];
+    FUZZ_CHECK(w.number == b.number && w.bodyLines == b.bodyLines &&
+               w.trailerLength == b.trailerLength && w.trailerRecord == b.trailerRecord &&
+               w.trailerEnd == b.trailerEnd && w.lastRecord == b.lastRecord &&
+               w.pastEnd == b.pastEnd && w.innerHRecords == b.innerHRecords);
+    FUZZ_CHECK(w.wideLines.size() == b.wideLines.size());
+    for (std::size_t j = 0; j < w.wideLines.size(); ++j)
+      FUZZ_CHECK(w.wideLines[j].line == b.wideLines[j].line &&
+                 w.wideLines[j].width == b.wideLines[j].width);
+    FUZZ_CHECK(w.header().starts_with(kHeaderKind) == b.header().starts_with(kHeaderKind));
+    FUZZ_CHECK(w.trailer().substr(0, kTrailerKept) == b.trailer());
+    FUZZ_CHECK(sameFacts(pageFacts(w), pageFacts(b)));
   }
 }
 
@@ -86,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const BasicError&) {
       // ISSUE cannot be read: the tool says so and stops.
     }
+    checkBoundedReading(dir);
   }
   return 0;
 }

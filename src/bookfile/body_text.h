@@ -45,12 +45,13 @@ void decodeBodyText(std::string_view text, Draw&& draw) {
 // `cells` columns: kept as text that draws the same there (a colour code
 // only where a character follows it, runs that draw nothing left out), so
 // that however long the line, what is kept is at most 5 bytes a column.
+// The columns the whole text draws are counted on past what is kept.
 class BodyTextPrefix {
  public:
   explicit BodyTextPrefix(long cells) : cells_(cells) {}
   void feed(std::string_view bytes) {
     for (char c : bytes) {
-      if (done_) return;
+      if (ended_) return;
       auto byte = static_cast<std::uint8_t>(c);
       switch (state_) {
         case State::kColour:
@@ -69,7 +70,7 @@ class BodyTextPrefix {
           break;
       }
       if (byte == kTextEnd) {
-        done_ = true;
+        ended_ = true;
       } else if (byte == kColourCode) {
         state_ = State::kColour;
       } else if (byte == kRunCode) {
@@ -80,10 +81,16 @@ class BodyTextPrefix {
     }
   }
   const std::string& text() const { return text_; }
+  // The columns drawn by the bytes fed so far, as drawnWidth counts them.
+  long width() const { return width_; }
 
  private:
   enum class State { kText, kColour, kRunCount, kRunChar };
   void draw(std::uint8_t ch, int count) {
+    if (width_ >= cells_) {
+      width_ += count;
+      return;
+    }
     if (colour_ != keptColour_) {
       text_ += static_cast<char>(kColourCode);
       text_ += static_cast<char>(colour_);
@@ -97,12 +104,11 @@ class BodyTextPrefix {
       text_ += static_cast<char>(ch);
     }
     width_ += count;
-    done_ = width_ >= cells_;
   }
 
   long cells_;
   long width_ = 0;
-  bool done_ = false;
+  bool ended_ = false;  // at the text end: nothing after it draws
   State state_ = State::kText;
   std::uint8_t colour_ = kBodyStartColour;
   std::uint8_t keptColour_ = kBodyStartColour;

@@ -198,7 +198,7 @@ std::vector<std::pair<int, int>> drawnCells(std::string_view text, std::size_t c
 
 // What a row keeps of a body line draws, in its columns, what the whole line
 // draws, however the line comes in pieces; and a line of any length keeps
-// at most 5 bytes a column.
+// at most 5 bytes a column; the columns of the whole line are counted.
 TEST(BodyTextPrefix, KeepsWhatTheColumnsShowWhateverTheLength) {
   const std::string colour = "\xFF\x1E", run = "\x7F\x05*", end = "\x1F";
   const std::vector<std::string> texts = {
@@ -220,6 +220,7 @@ TEST(BodyTextPrefix, KeepsWhatTheColumnsShowWhateverTheLength) {
         for (std::size_t at = 0; at < text.size(); at += pieceSize)
           prefix.feed(std::string_view(text).substr(at, pieceSize));
         EXPECT_EQ(drawnCells(prefix.text(), cells), drawnCells(text, cells));
+        EXPECT_EQ(prefix.width(), drawnWidth(text));
       }
     }
   }
@@ -227,6 +228,7 @@ TEST(BodyTextPrefix, KeepsWhatTheColumnsShowWhateverTheLength) {
   for (int i = 0; i < 100000; ++i) many.feed(colour + "\xFF\x07" + run);
   EXPECT_LE(many.text().size(), 5u * 80);
   EXPECT_EQ(drawnCells(many.text(), 80).size(), 80u);
+  EXPECT_EQ(many.width(), 5L * 100000);
 }
 
 // A header is kept field by field, each field cut to kHeaderFieldKept bytes.

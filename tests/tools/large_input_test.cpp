@@ -112,5 +112,70 @@ TEST(LargeInput, AHugeLineOfAPageOrOfTheTitlePageIsDrawnInBoundedMemory) {
   EXPECT_NE(text.find("\ntwo"), std::string::npos);
 }
 
+// The book of the test above, its page's and its title page's first body
+// line made `length` bytes long.
+fs::path bookWithLongLines(const TempDir& dir, std::size_t length) {
+  dir.write("book.src", "book\ncontents one\n\nlogo\n|LOGO\n\npage one\nname ONE\n|one\n|two\n");
+  fs::path book = dir.path() / "book";
+  EXPECT_EQ(runTool({"build", (dir.path() / "book.src").string(), book.string()}).status, 0);
+  stretchLine(book / "ISSUE", "Tone", length);
+  stretchLine(book / "LOGO.2", "TLOGO", length);
+  return book;
+}
+
+// check and pages find in a book with a line of 96 MiB what they find with
+// the line 200 bytes long (the width told is the line's own), reading it in
+// bounded memory.
+TEST(LargeInput, AHugeLineIsCheckedAndListedInBoundedMemory) {
+  std::string shortPages;
+  for (std::size_t length : {std::size_t{200}, std::size_t{96} << 20}) {
+    SCOPED_TRACE(length);
+    TempDir dir;
+    fs::path book = bookWithLongLines(dir, length);
+    const std::string wide =
+        std::to_string(length - 1) + " columns wide and runs on into the next row\n";
+    ToolRun check = runTool({"check", book.string()});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, (book / "ISSUE").string() + ": warning: page 2 \"ONE\": body line 1 is " +
+                             wide + (book / "LOGO.2").string() +
+                             ": warning: title page \"LOGO\": body line 1 is " + wide);
+    ToolRun pages = runTool({"pages", book.string()});
+    EXPECT_EQ(pages.status, 0) << pages.err;
+    EXPECT_NE(pages.out.find("ONE"), std::string::npos) << pages.out;
+    if (shortPages.empty()) shortPages = pages.out;
+    EXPECT_EQ(pages.out, shortPages);
+  }
+  EXPECT_LT(peakChildMiB(), kBoundMiB);
+}
+
+// check counts the lines and finds the tabs of a document of 128 MiB as it
+// does in one of 1 MiB, in bounded memory.
+TEST(LargeInput, AHugeDocumentIsCheckedInBoundedMemory) {
+  for (int mebibytes : {1, 128}) {
+    SCOPED_TRACE(mebibytes);
+    TempDir dir;
+    std::string block;
+    while (block.size() < (1u << 20)) block += "a line of text\r\n";
+    fs::path book = bookWithDocument(dir, [&](std::ofstream& out) {
+      out << "first\r\nsecond\tline\r\n";
+      for (int i = 0; i < mebibytes; ++i) out << block;
+      out << "last\tline";
+    });
+    const long lines = 3 + mebibytes * static_cast<long>(block.size() / 16);
+    const std::string doc = (book / "BIG.DOC").string() + ": ";
+    ToolRun check = runTool({"check", book.string()});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err,
+              doc +
+                  "warning: page 2 \"ONE\": line 2 of the document holds a tab (2 lines do); the "
+                  "viewer moves a tab on to the next multiple of 8 columns, and a printer may "
+                  "not: write blanks\n" +
+                  doc + "note: page 2 \"ONE\": the document has " + std::to_string(lines) +
+                  " lines, more than the book format's 501; this reader shows them all, other "
+                  "readers of the format may not\n");
+  }
+  EXPECT_LT(peakChildMiB(), kBoundMiB);
+}
+
 }  // namespace
 }  // namespace larder::testing

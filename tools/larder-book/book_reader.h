@@ -19,14 +19,35 @@
 
 namespace larder::booktool {
 
+// How much of a page a reading keeps.
+enum class Keeping {
+  // Every line whole and the bytes after the trailer: what a dump needs to
+  // give the book back byte for byte.
+  kWhole,
+  // What the checks and the page list read, in memory that does not grow
+  // with a line: the header as readHeaderLine keeps it, no body lines (their
+  // count and the widths of the wide ones are kept), the trailer's first
+  // kTrailerKept bytes, nothing after the trailer.
+  kBounded,
+};
+
+// A body line that draws wider than the screen.
+struct WideLine {
+  int line = 0;  // from 1
+  long width = 0;
+};
+
 struct ReadPage {
   long number = 0;                  // its first record
-  std::vector<std::string> lines;   // header, body lines, trailer; kind bytes included
+  std::vector<std::string> lines;   // header, body lines (kWhole), trailer; kind bytes included
+  int bodyLines = 0;                // how many body lines the page has
+  std::vector<WideLine> wideLines;  // the body lines wider than the screen
+  std::size_t trailerLength = 0;    // the trailer's bytes after its kind byte, whole
   long trailerRecord = 0;           // the record in which the trailer ends
   int trailerEnd = 0;               // bytes of that record read, its line end included
   long lastRecord = 0;              // the last record that belongs to the page
-  std::string after;                // the bytes after the trailer's line end, to lastRecord
-  bool pastEnd = false;             // the page ran past the end of the file
+  std::string after;     // the bytes after the trailer's line end, to lastRecord (kWhole)
+  bool pastEnd = false;  // the page ran past the end of the file
   std::vector<long> innerHRecords;  // records of its lines that begin with "H"
 
   const std::string& header() const { return lines.front(); }
@@ -70,12 +91,13 @@ struct UnreadableBookFile {
   int number = 0;
 };
 
-// Opens ISSUE (and LOGO.2 when present) in the folder and reads every page.
-// Throws UnreadableBookFile naming the file that cannot be read.
-ReadBook readBook(BookFolder& folder);
+// Opens ISSUE (and LOGO.2 when present) in the folder and reads every page,
+// keeping of each what `keeping` says. Throws UnreadableBookFile naming the
+// file that cannot be read.
+ReadBook readBook(BookFolder& folder, Keeping keeping);
 // readBook for a command: when a file cannot be read it says so on stderr,
 // in one line naming the file, and gives nothing.
-std::optional<ReadBook> readBookForCommand(BookFolder& folder);
+std::optional<ReadBook> readBookForCommand(BookFolder& folder, Keeping keeping);
 
 // What the reader makes of a page's header and trailer. A part that the
 // reader would stop on is left empty, with the error number.

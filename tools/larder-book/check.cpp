@@ -8,9 +8,8 @@
 #include "base/dos_names.h"
 #include "base/error.h"
 #include "base/posix_files.h"
-#include "base/text_lines.h"
+#include "base/text_document.h"
 #include "book_reader.h"
-#include "bookfile/body_text.h"
 #include "drawing/highlight.h"
 #include "markup.h"
 #include "state/screen_layout.h"
@@ -21,7 +20,6 @@ namespace {
 
 constexpr int kLongestMessage = kLongestCentred;  // visible characters on the message line
 constexpr int kPageRows = kPageArea.height();
-constexpr int kScreenColumns = Screen::kColumns;
 // The most lines of a document the book format promises a reader will show.
 // This reader shows any number; another reader of the format may stop there.
 constexpr int kFormatDocumentLines = 501;
@@ -51,7 +49,7 @@ class Checker {
     }
     ReadBook book;
     try {
-      book = readBook(folder_);
+      book = readBook(folder_, Keeping::kBounded);
     } catch (const UnreadableBookFile& e) {
       error((dir_ / e.fileName).string(), "", "cannot be read: " + errorName(e.number),
             {Part::kNone, e.fileName == kTitleFileName, 0, 0, {}});
@@ -136,10 +134,14 @@ class Checker {
       else if (inBook && h.pageType.size() > 1)  // "TS" or "TSI": found where "T" is
         warning(file, where, "the page type " + shown(h.pageType) + " is shown as a text page (T)",
                 cause(Part::kType));
+      // A message is read up to kHeaderFieldKept bytes: one that fills them
+      // is at least as long as what was read.
+      bool cut = h.pageMessage.size() >= kHeaderFieldKept;
       if (int n = visibleLength(h.pageMessage); n > kLongestMessage)
         warning(file, where,
-                "the message is " + std::to_string(n) + " characters long; at most " +
-                    std::to_string(kLongestMessage) + " fit the message line",
+                "the message is " + std::string(cut ? "at least " : "") + std::to_string(n) +
+                    " characters long; at most " + std::to_string(kLongestMessage) +
+                    " fit the message line",
                 cause(Part::kMessage));
       if (inBook && pageKindOf(h.pageType) == PageKind::kRecipe)
         checkTarget(where, h.pageTarget, file, page);
@@ -148,20 +150,16 @@ class Checker {
       warning(file, where, "the page does not begin with \"H\", so the search cannot find it",
               cause(Part::kHeader));
 
-    auto bodyLines = static_cast<int>(page.lines.size()) - 2;
-    if (bodyLines > kPageRows)
+    if (page.bodyLines > kPageRows)
       warning(file, where,
-              "the page has " + std::to_string(bodyLines) + " body lines; only " +
+              "the page has " + std::to_string(page.bodyLines) + " body lines; only " +
                   std::to_string(kPageRows) + " are shown",
               cause(Part::kBodyLine, kPageRows + 1));
-    for (int i = 1; i <= bodyLines; ++i) {
-      long width = drawnWidth(std::string_view(page.lines[static_cast<std::size_t>(i)]).substr(1));
-      if (width > kScreenColumns)
-        warning(file, where,
-                "body line " + std::to_string(i) + " is " + std::to_string(width) +
-                    " columns wide and runs on into the next row",
-                cause(Part::kBodyLine, i));
-    }
+    for (const WideLine& wide : page.wideLines)
+      warning(file, where,
+              "body line " + std::to_string(wide.line) + " is " + std::to_string(wide.width) +
+                  " columns wide and runs on into the next row",
+              cause(Part::kBodyLine, wide.line));
     if (page.pastEnd)
       warning(file, where, "the page runs to the end of the file without a trailer",
               cause(Part::kTrailer));
@@ -207,7 +205,7 @@ class Checker {
     }
     const ChoiceTable& table = *facts.choices;
     std::size_t count = table.choicePages.size();
-    std::size_t trailerLength = page.trailer().empty() ? 0 : page.trailer().size() - 1;
+    std::size_t trailerLength = page.trailerLength;
     if (table.choiceKeys.size() < count || trailerLength != choiceTrailerLength(count))
       error(file, where,
             "the choice count " + std::to_string(count) +
@@ -264,19 +262,36 @@ class Checker {
     cause.part = Part::kDocumentLine;
     try {
       std::unique_ptr<InputFile> input = folder_.files.openInput(target);
-      std::string bytes(static_cast<std::size_t>(input->length()), '\0');
-      bytes.resize(
-          input->readAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
-      int lines = 0, firstTab = 0, tabs = 0;
-      for (std::size_t pos = 0; !atTextEnd(bytes, pos);) {
-        ++lines;
-        if (nextTextLine(bytes, pos).find('\t') != std::string_view::npos) {
-          ++tabs;
-          if (firstTab == 0) firstTab = lines;
+      const std::int64_t length = input->length();
+      // Read a block at a time, so that a document of any length is checked
+      // in the same memory. A tab is never part of a line end, so the line
+      // it is in is the one after the line feeds before it.
+      long firstTab = 0, tabs = 0, tabLine = 0, feeds = 0;
+      std::vector<std::uint8_t> block(64 * 1024);
+      for (std::int64_t at = 0; at < length;) {
+        std::size_t n = input->readAt(at, block);
+        if (n == 0) break;
+        auto from = block.begin(), end = block.begin() + static_cast<std::ptrdiff_t>(n);
+        for (;;) {
+          auto tab = std::find(from, end, '\t');
+          feeds += std::count(from, tab, '\n');
+          if (tab == end) break;
+          if (tabLine != feeds + 1) {
+            tabLine = feeds + 1;
+            ++tabs;
+            if (firstTab == 0) firstTab = tabLine;
+          }
+          from = tab + 1;
         }
+        at += static_cast<std::int64_t>(n);
       }
+      const long lines =
+          TextDocument([&](std::int64_t offset,
+                           std::span<std::uint8_t> into) { return input->readAt(offset, into); },
+                       length)
+              .lineCount();
       if (tabs > 0) {
-        cause.index = firstTab;
+        cause.index = static_cast<int>(firstTab);
         warning(docFile, where,
                 "line " + std::to_string(firstTab) + " of the document holds a tab (" +
                     std::to_string(tabs) + (tabs == 1 ? " line does" : " lines do") +

@@ -34,7 +34,7 @@ int runDump(const Args& args) {
     if (!outFile.empty() && refusesBookFile(folder.dir.string(), outFile)) return 1;
     if (refusesLinkOut(folder.dir, "dump")) return 1;
   }
-  std::optional<ReadBook> read = readBookForCommand(folder);
+  std::optional<ReadBook> read = readBookForCommand(folder, Keeping::kWhole);
   if (!read) return 1;
   ReadBook& book = *read;
   std::vector<std::string> notes;

@@ -15,7 +15,7 @@ int runPages(const Args& args) {
   if (wantsHelp(args, "pages")) return 0;
   Args dir = positional(args, 1, "pages");
   BookFolder folder(dir[0]);
-  std::optional<ReadBook> read = readBookForCommand(folder);
+  std::optional<ReadBook> read = readBookForCommand(folder, Keeping::kBounded);
   if (!read) return 1;
   ReadBook& book = *read;
   bool problems = false;
