@@ -242,6 +242,7 @@ class SiteWriter {
     writeSiteFile("larder.css", styleSheet());
     writeSiteFile("larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
+    files_.commit();
     endManifest();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
@@ -391,7 +392,7 @@ class SiteWriter {
   // alone and reported.
   void writeSiteFile(const std::string& name, std::string_view text) {
     if (!siteFileFree(name)) return;
-    writeExportFile(out_ / name, text);
+    files_.add(out_ / name, text);
     written_.insert(name);
   }
 
@@ -578,7 +579,7 @@ class SiteWriter {
     const long count = document.lineCount();
 
     if (!siteFileFree(file)) return;
-    ReplacingFile out(out_ / file);
+    ReplacingFile& out = files_.add(out_ / file);
     out.write(head(titled(shown(name)), {{"up", back}, {"index", "pages.html"}}));
     out.write("<body class=\"doc\" data-back=\"" + back + "\" data-lines=\"" +
               std::to_string(count) + "\">\n<main id=\"screen\">\n");
@@ -608,7 +609,6 @@ class SiteWriter {
     html += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n<li>" +
             panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
     out.write(html);
-    out.commit();
     written_.insert(file);
   }
 
@@ -701,6 +701,9 @@ class SiteWriter {
 
   BookScreens screens_;
   fs::path out_;
+  // The site's files, committed in groups; those not committed when the
+  // export fails part way are discarded.
+  ReplacingFiles files_;
   std::string title_;
   ExportResult result_;
   std::map<int, DrawnPage> pages_;
