@@ -143,9 +143,16 @@ std::string head(const std::string& title, const std::vector<HeadLink>& links = 
   return out + "</head>\n";
 }
 
+// How much of a document's rows is gathered before it is written.
+constexpr std::size_t kDocumentBlock = 64 * 1024;
+
 std::string rows(const Screen& screen, int from, int to, std::span<const CellLink> links = {}) {
   std::string out;
-  for (int row = from; row <= to; ++row) out += rowHtml(screen, row, links) + "\n";
+  out.reserve(static_cast<std::size_t>(to - from + 1) * 2048);
+  for (int row = from; row <= to; ++row) {
+    appendRowHtml(out, screen, row, links);
+    out += '\n';
+  }
   return out;
 }
 
@@ -591,13 +598,22 @@ class SiteWriter {
     // Each line drawn as the viewer draws it, on a row of its own; the
     // window shows 20 of them and scrolls as far as the viewer does, until
     // 18 lines and two blank rows are left in view.
+    // Written in blocks of about 64 KiB, not a write a line.
     Screen line;
     const long shownRows = std::max<long>(count + 2, 20);
+    std::string block;
+    block.reserve(kDocumentBlock + 4096);
     for (long i = 0; i < shownRows; ++i) {
       blankRect(line, fullRows(1, 1), 0);
       if (i < count) showDocLine(line, 1, document.line(i, kShownLineBytes), colour);
-      out.write(rowHtml(line, 1) + "\n");
+      appendRowHtml(block, line, 1);
+      block += '\n';
+      if (block.size() >= kDocumentBlock) {
+        out.write(block);
+        block.clear();
+      }
     }
+    out.write(block);
     std::string html = "</div>\n";
     html += rows(screen, 23, 25, links);
     html +=
