@@ -1,5 +1,9 @@
 #include "launch/shelf.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -68,6 +72,22 @@ std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
   }
   bookConsole.closeAll();
   return name;
+}
+
+// Whether a folder (named relative to the descriptor at) holds an entry
+// ISSUE. An ISSUE that is a link to nothing, or no file, still counts: a
+// book that cannot be read. The exact name is looked at once, here; only
+// without it is the folder (its path made by path()) listed for the name
+// in another case.
+template <class Path>
+bool holdsIssue(int at, const std::string& folder, Path path) {
+  struct stat st {};
+  std::string issue = folder;
+  issue += '/';
+  issue += kBookFileName;
+  if (::fstatat(at, issue.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(resolveDosName(path(), kBookFileName), ignored));
 }
 
 class Shelf {
@@ -203,14 +223,7 @@ class Shelf {
 }  // namespace
 
 std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
-  // An ISSUE that is a link to nothing, or no file, is still a book: one
-  // that cannot be read.
-  // The exact name is looked at once, here; only without it is the folder
-  // listed for the name in another case.
-  std::error_code ignored;
-  if (!fs::exists(fs::symlink_status(folder / kBookFileName, ignored)) &&
-      !fs::exists(fs::symlink_status(resolveDosName(folder, kBookFileName), ignored)))
-    return std::nullopt;
+  if (!holdsIssue(AT_FDCWD, folder.string(), [&] { return folder; })) return std::nullopt;
   ShelfBook book;
   book.folder = folder;
   book.name = screenName(folder.filename().string());
@@ -238,17 +251,32 @@ void readShelfTitle(ShelfBook& book) {
 }
 
 std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
-  std::vector<ShelfBook> books;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (!it->is_directory(ignored)) continue;
-    if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
+  // The folder is read as names, each sub-folder looked at relative to it,
+  // and paths made only for the books found, sorted: a shelf of a
+  // thousand books starts about as fast as one book.
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // A link or an entry of no known type is a folder if what it names is.
+      bool isFolder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        isFolder = ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
+      if (isFolder && holdsIssue(at, std::string(name), [&] { return folder / name; }))
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
   }
-  // The folders share their parent: their whole paths sort as their names.
-  std::sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {
-    return a.folder.native() < b.folder.native();
-  });
+  std::sort(names.begin(), names.end());
+  std::vector<ShelfBook> books(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    books[i].folder = folder / names[i];
+    books[i].name = screenName(names[i]);
+  }
   return books;
 }
 
