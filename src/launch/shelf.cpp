@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -81,11 +82,12 @@ std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
 // in another case.
 template <class Path>
 bool holdsIssue(int at, const std::string& folder, Path path) {
-  struct stat st {};
   std::string issue = folder;
   issue += '/';
   issue += kBookFileName;
-  if (::fstatat(at, issue.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  // Whether the entry is there, a link not followed, asking no more of the
+  // file system than that.
+  if (::faccessat(at, issue.c_str(), F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
   std::error_code ignored;
   return fs::exists(fs::symlink_status(resolveDosName(path(), kBookFileName), ignored));
 }
