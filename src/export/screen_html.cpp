@@ -83,7 +83,8 @@ std::array<bool, Screen::kColumns + 1> drawingCells(const Screen& screen, int ro
     while (last < Screen::kColumns && screen.cellChar(row, last + 1) == ch) ++last;
     const Mark mark = markOf(ch);
     const bool hidden = mark == Mark::kDrawing || (mark == Mark::kInRun && last - first >= 2);
-    for (int column = first; column <= last; ++column) drawing[static_cast<std::size_t>(column)] = hidden;
+    for (int column = first; column <= last; ++column)
+      drawing[static_cast<std::size_t>(column)] = hidden;
   }
   return drawing;
 }
