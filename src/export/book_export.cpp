@@ -530,11 +530,11 @@ class SiteWriter {
     // The bars as they are while a search is remembered, and just after it
     // found this page.
     std::vector<CellLink> findLinks;
-    screens_.drawPage(record, true, false);
+    screens_.drawSearchBars(record, false);
     addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"find\">" + rowHtml(screen, 25, findLinks) + "</template>\n";
     findLinks.clear();
-    screens_.drawPage(record, true, true);
+    screens_.drawSearchBars(record, true);
     addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"found\">" + rowHtml(screen, 24) + rowHtml(screen, 25, findLinks) +
             "</template>\n";
