@@ -167,9 +167,9 @@ void ReplacingFiles::add(std::filesystem::path target, std::string_view bytes) {
 }
 
 void ReplacingFiles::commit() {
-  // Every file's bytes on their way first: the fsync of the first then
-  // waits for them all in one journal commit, and the others' find theirs
-  // done. A failure discards the rest with the deque.
+  // Every file's bytes on their way first, so that the disk takes them
+  // together and each fsync then mostly waits for bytes already written.
+  // A failure discards the rest.
   for (ReplacingFile& file : open_) file.startSync();
   try {
     while (!open_.empty()) {

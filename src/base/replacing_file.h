@@ -63,9 +63,10 @@ class ReplacingFile {
 
 // Many files written one after another, each through a ReplacingFile, and
 // committed in groups: the bytes of a whole group are sent to the disk
-// together and each file waited for after, so that the group costs about
-// one wait for the disk rather than one a file, and still no file is
-// renamed before its bytes are on the disk. A file added is committed by
+// together and each file waited for after, rather than each file made,
+// written and waited for before the next is made (on a busy disk the
+// making waits too); still no file is renamed before its bytes are on the
+// disk. A file added is committed by
 // the time commit() returns; at most kGroup are open at once. Without a
 // commit the files not yet committed go, as a ReplacingFile's do.
 class ReplacingFiles {

@@ -75,21 +75,20 @@ std::optional<std::string> bookmarkName(Console& con, const ShelfBook& book) {
   return name;
 }
 
-// Whether a folder (named relative to the descriptor at) holds an entry
-// ISSUE. An ISSUE that is a link to nothing, or no file, still counts: a
-// book that cannot be read. The exact name is looked at once, here; only
-// without it is the folder (its path made by path()) listed for the name
-// in another case.
-template <class Path>
-bool holdsIssue(int at, const std::string& folder, Path path) {
-  std::string issue = folder;
+// Whether the sub-folder name of folder (whose descriptor is at) holds an
+// entry ISSUE. An ISSUE that is a link to nothing, or no file, still
+// counts: a book that cannot be read. The exact name is looked at once,
+// here; only without it is the sub-folder listed for the name in another
+// case.
+bool holdsIssue(int at, const fs::path& folder, std::string_view name) {
+  std::string issue(name);
   issue += '/';
   issue += kBookFileName;
   // Whether the entry is there, a link not followed, asking no more of the
   // file system than that.
   if (::faccessat(at, issue.c_str(), F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
   std::error_code ignored;
-  return fs::exists(fs::symlink_status(resolveDosName(path(), kBookFileName), ignored));
+  return fs::exists(fs::symlink_status(resolveDosName(folder / name, kBookFileName), ignored));
 }
 
 class Shelf {
@@ -224,14 +223,6 @@ class Shelf {
 
 }  // namespace
 
-std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
-  if (!holdsIssue(AT_FDCWD, folder.string(), [&] { return folder; })) return std::nullopt;
-  ShelfBook book;
-  book.folder = folder;
-  book.name = screenName(folder.filename().string());
-  return book;
-}
-
 void readShelfTitle(ShelfBook& book) {
   book.titleRead = true;
   book.title.clear();
@@ -268,8 +259,7 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
         struct stat st {};
         isFolder = ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
       }
-      if (isFolder && holdsIssue(at, std::string(name), [&] { return folder / name; }))
-        names.emplace_back(name);
+      if (isFolder && holdsIssue(at, folder, name)) names.emplace_back(name);
     }
     ::closedir(dir);
   }

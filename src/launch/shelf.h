@@ -5,7 +5,6 @@
 // started in its folder, and quitting it comes back to the shelf.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,13 @@ struct ShelfBook {
   bool notABook = false;   // its first record is no issue record
 };
 
-// The book in a folder as the shelf lists it, its title not yet read: a
-// folder with an entry ISSUE (tried by that exact name before the folder is
-// listed for it in another case). Without one there is no book (empty).
-std::optional<ShelfBook> shelfBookIn(const std::filesystem::path& folder);
 // Reads the book's issue record, its only read: the title, or why it cannot
 // be read.
 void readShelfTitle(ShelfBook& book);
 // The books one level below the folder, in the order of their folder names,
-// their titles not yet read: the shelf reads those of the rows it shows.
+// their titles not yet read (the shelf reads those of the rows it shows): a
+// book is a folder with an entry ISSUE, tried by that exact name before the
+// folder is listed for it in another case.
 std::vector<ShelfBook> findShelfBooks(const std::filesystem::path& folder);
 
 // How many books one screen of the shelf lists.
