@@ -12,6 +12,8 @@
 #   - a document of 100,000 lines: opening it (the reader from the recipe
 #     page's Enter, less with :e from a small file; both to the last byte of
 #     the first window) and page moves, and the peak memory with it open;
+#   - a page turn's processor time, and the system calls before the first
+#     byte (counted with strace);
 #   - the peak memory of both after the page turns.
 set -euo pipefail
 build=$(cd "${LARDER_BUILD:?set LARDER_BUILD to the build folder}" && pwd)
@@ -117,6 +119,33 @@ PROGRAM=("$larder")
 page_turns larder "$pgdn" --key-wait --dir "$work/book" --mark "$space"
 PROGRAM=(less same.txt)
 page_turns less "$space" --dir "$work"
+
+# The processor time of a page turn (the probe's, the program's own
+# threads; no tracer), and the system calls before the first byte reaches
+# the terminal (strace, from exec on).
+echo "page turn CPU and system calls before the first byte (median of $runs runs)"
+for tool in larder less; do
+  cpus=() calls=()
+  for ((i = 0; i < runs; i++)); do
+    if [ $tool = larder ]; then
+      line=$(probe --key-wait --dir "$work/book" --mark "$space" --step "t1=$pgdn" --step "t2=$pgdn" \
+        --step "t3=$pgdn" -- "$larder")
+      probe --key-wait --dir "$work/book" -- strace -f -qq -o "$work/calls" -- "$larder" >/dev/null
+    else
+      line=$(probe --dir "$work" --step "t1=$space" --step "t2=$space" --step "t3=$space" -- less same.txt)
+      probe --dir "$work" -- strace -f -qq -o "$work/calls" -- less same.txt >/dev/null
+    fi
+    cpus+=("$(awk -v a="$(field t1_cpu_us "$line")" -v b="$(field t2_cpu_us "$line")" \
+      -v c="$(field t3_cpu_us "$line")" 'BEGIN { print (a + b + c) / 3 }')")
+    calls+=("$(awk '$2 ~ /^write\(1,/ { exit } { n++ } END { print n }' "$work/calls")")
+  done
+  cpu=$(printf '%s\n' "${cpus[@]}" | median)
+  call=$(printf '%s\n' "${calls[@]}" | median)
+  printf '  %-7s page turn %7.0f us CPU   %5d system calls before the first byte\n' $tool "$cpu" "$call"
+  eval "cpu_$tool=$cpu calls_$tool=$call"
+done
+awk -v a="$cpu_larder" -v b="$cpu_less" -v c="$calls_larder" -v d="$calls_less" \
+  'BEGIN { printf "  ratio   page turn %7.2f         system calls %7.2f\n", a / b, c / d }'
 
 echo "peak memory after the page turns (VmHWM; the reader also opens and leaves a document)"
 line=$(probe --key-wait --dir "$work/book" --mark "$space" --mark "$pgdn" --mark "$space" \

@@ -6,7 +6,7 @@ from outside, the way a user sees it:
   screen  from fork to the last byte of the first screen (the output then
           stays quiet for QUIET seconds)
   steps   for each key given: from the key's bytes to the last byte of the
-          screen they bring
+          screen they bring, and the processor time the program used for it
   peak    the program's peak resident memory (VmHWM) at the end, and its
           resident memory before the first key
   libs    the shared libraries mapped at the first screen, and at the end
@@ -68,6 +68,18 @@ def libraries(pid):
             return len({line.split()[-1] for line in f if ".so" in line.split()[-1]})
     except OSError:
         return -1
+
+
+def cpu_ns(pid):
+    """Nanoseconds the process has run on a processor, all its threads."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except OSError:
+        return -1
+    return total
 
 
 def status_kib(pid, field):
@@ -184,10 +196,12 @@ def main():
         before = run.total
         out[name + "_wall"] = time.time()
         run.last = None
+        cpu = cpu_ns(innermost(run.pid))
         sent = time.monotonic()
         run.send(keys_of(keys))
         run.settle(a.quiet, a.key_wait)
         out[name + "_ms"] = ((run.last or sent) - sent) * 1e3
+        out[name + "_cpu_us"] = (cpu_ns(innermost(run.pid)) - cpu) / 1e3
         out[name + "_bytes"] = run.total - before
         keep(name)
     out["peak_kib"] = status_kib(innermost(run.pid), "VmHWM")

@@ -24,7 +24,7 @@ namespace {
 // holds a path that the handler unlinks (2); only the state is shared with
 // a handler, through lock-free atomics, and a path is complete before its
 // slot turns 2.
-constexpr std::size_t kSlots = 16;
+constexpr std::size_t kSlots = 64;
 struct Slot {
   std::atomic<int> state{0};
   std::array<char, PATH_MAX> path{};
@@ -150,6 +150,36 @@ void ReplacingFile::commit() {
   ::unlink(temporary_.c_str());
   forgetPath(slot_);
   throw FileWriteError(target_, err);
+}
+
+void ReplacingFile::startSync() {
+  // Only a hint: the fsync of the commit is what waits, and reports.
+  if (fd_) ::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+ReplacingFile& ReplacingFiles::add(std::filesystem::path target) {
+  if (open_.size() >= kGroup) commit();
+  return open_.emplace_back(std::move(target));
+}
+
+void ReplacingFiles::add(std::filesystem::path target, std::string_view bytes) {
+  add(std::move(target)).write(bytes);
+}
+
+void ReplacingFiles::commit() {
+  // Every file's bytes on their way first, so that the disk takes them
+  // together and each fsync then mostly waits for bytes already written.
+  // A failure discards the rest.
+  for (ReplacingFile& file : open_) file.startSync();
+  try {
+    while (!open_.empty()) {
+      open_.front().commit();
+      open_.pop_front();
+    }
+  } catch (...) {
+    open_.clear();
+    throw;
+  }
 }
 
 void replaceFile(const std::filesystem::path& target, std::string_view bytes) {

@@ -16,6 +16,7 @@
 // ending signal calls, only unlinks the recorded paths.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -49,12 +50,43 @@ class ReplacingFile {
   void commit();
 
  private:
+  friend class ReplacingFiles;
   void discard();
+  // Starts putting the bytes on the disk without waiting for them.
+  void startSync();
 
   std::filesystem::path target_;
   std::string temporary_;
   UniqueFd fd_;
   int slot_ = -1;  // where temporary_ is recorded for a signal handler
+};
+
+// Many files written one after another, each through a ReplacingFile, and
+// committed in groups: the bytes of a whole group are sent to the disk
+// together and each file waited for after, rather than each file made,
+// written and waited for before the next is made (on a busy disk the
+// making waits too); still no file is renamed before its bytes are on the
+// disk. A file added is committed by
+// the time commit() returns; at most kGroup are open at once. Without a
+// commit the files not yet committed go, as a ReplacingFile's do.
+class ReplacingFiles {
+ public:
+  static constexpr std::size_t kGroup = 32;
+  ReplacingFiles() = default;
+  ReplacingFiles(const ReplacingFiles&) = delete;
+  ReplacingFiles& operator=(const ReplacingFiles&) = delete;
+
+  // A new file to write; the group open before is committed first when it
+  // is full.
+  ReplacingFile& add(std::filesystem::path target);
+  // The whole file at once.
+  void add(std::filesystem::path target, std::string_view bytes);
+  // Commits every file added, in the order added; after a failure the
+  // files not yet committed are gone.
+  void commit();
+
+ private:
+  std::deque<ReplacingFile> open_;
 };
 
 // The whole file at once, through a ReplacingFile.

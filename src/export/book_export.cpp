@@ -144,9 +144,16 @@ std::string head(const std::string& title, const std::vector<HeadLink>& links = 
   return out + "</head>\n";
 }
 
+// How much of a document's rows is gathered before it is written.
+constexpr std::size_t kDocumentBlock = 64 * 1024;
+
 std::string rows(const Screen& screen, int from, int to, std::span<const CellLink> links = {}) {
   std::string out;
-  for (int row = from; row <= to; ++row) out += rowHtml(screen, row, links) + "\n";
+  out.reserve(static_cast<std::size_t>(to - from + 1) * 2048);
+  for (int row = from; row <= to; ++row) {
+    appendRowHtml(out, screen, row, links);
+    out += '\n';
+  }
   return out;
 }
 
@@ -243,6 +250,7 @@ class SiteWriter {
     writeSiteFile("larder.css", styleSheet());
     writeSiteFile("larder.js", alerts() + std::string(kSiteScript));
     writeBookText();
+    files_.commit();
     endManifest();
     result_.pages = static_cast<int>(pages_.size());
     return result_;
@@ -392,7 +400,7 @@ class SiteWriter {
   // alone and reported.
   void writeSiteFile(const std::string& name, std::string_view text) {
     if (!siteFileFree(name)) return;
-    writeExportFile(out_ / name, text);
+    files_.add(out_ / name, text);
     written_.insert(name);
   }
 
@@ -523,11 +531,11 @@ class SiteWriter {
     // The bars as they are while a search is remembered, and just after it
     // found this page.
     std::vector<CellLink> findLinks;
-    screens_.drawPage(record, true, false);
+    screens_.drawSearchBars(record, false);
     addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"find\">" + rowHtml(screen, 25, findLinks) + "</template>\n";
     findLinks.clear();
-    screens_.drawPage(record, true, true);
+    screens_.drawSearchBars(record, true);
     addHelpLinks(screen, 25, kPageHelp, findLinks, hrefs);
     html += "<template id=\"found\">" + rowHtml(screen, 24) + rowHtml(screen, 25, findLinks) +
             "</template>\n";
@@ -579,7 +587,7 @@ class SiteWriter {
     const long count = document.lineCount();
 
     if (!siteFileFree(file)) return;
-    ReplacingFile out(out_ / file);
+    ReplacingFile& out = files_.add(out_ / file);
     out.write(head(titled(shown(name)), {{"up", back}, {"index", "pages.html"}}));
     out.write("<body class=\"doc\" data-back=\"" + back + "\" data-lines=\"" +
               std::to_string(count) + "\">\n<main id=\"screen\">\n");
@@ -591,13 +599,22 @@ class SiteWriter {
     // Each line drawn as the viewer draws it, on a row of its own; the
     // window shows 20 of them and scrolls as far as the viewer does, until
     // 18 lines and two blank rows are left in view.
+    // Written in blocks of about 64 KiB, not a write a line.
     Screen line;
     const long shownRows = std::max<long>(count + 2, 20);
+    std::string block;
+    block.reserve(kDocumentBlock + 4096);
     for (long i = 0; i < shownRows; ++i) {
       blankRect(line, fullRows(1, 1), 0);
       if (i < count) showDocLine(line, 1, document.line(i, kShownLineBytes), colour);
-      out.write(rowHtml(line, 1) + "\n");
+      appendRowHtml(block, line, 1);
+      block += '\n';
+      if (block.size() >= kDocumentBlock) {
+        out.write(block);
+        block.clear();
+      }
     }
+    out.write(block);
     std::string html = "</div>\n";
     html += rows(screen, 23, 25, links);
     html +=
@@ -609,7 +626,6 @@ class SiteWriter {
     html += "<li>" + panelLink("All pages", "pages.html", "") + "</li>\n<li>" +
             panelLink("Print", "", "print") + "</li>\n</ul></nav>\n</aside>\n</body>\n</html>\n";
     out.write(html);
-    out.commit();
     written_.insert(file);
   }
 
@@ -702,6 +718,9 @@ class SiteWriter {
 
   BookScreens screens_;
   fs::path out_;
+  // The site's files, committed in groups; those not committed when the
+  // export fails part way are discarded.
+  ReplacingFiles files_;
   std::string title_;
   ExportResult result_;
   std::map<int, DrawnPage> pages_;

@@ -130,8 +130,19 @@ DrawnPage BookScreens::drawPage(int record, bool findOn, bool found) {
                     .justFound = found,
                     .colourDisplay = kColourLayout.colourDisplay},
            page_);
+  if (!findOn && !found) ownMessage_ = page_.pageMessage;
   drawn.page = page_;
   return drawn;
+}
+
+void BookScreens::drawSearchBars(int record, bool found) {
+  drawPageBars(console_,
+               PageView{.page = record,
+                        .contentsPage = contentsPage_,
+                        .findOn = true,
+                        .justFound = found,
+                        .colourDisplay = kColourLayout.colourDisplay},
+               page_, ownMessage_);
 }
 
 Screen BookScreens::drawAlert(std::string_view markup) {

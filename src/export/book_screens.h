@@ -77,6 +77,10 @@ class BookScreens {
   // `found`, the search just found it; or, with `findOn` only, a search is
   // remembered. Throws BasicError where the reader would stop.
   DrawnPage drawPage(int record, bool findOn = false, bool found = false);
+  // Over the page drawPage last drew with no search remembered, only its
+  // bars redrawn as drawPage(record, true, found) has them: the page's
+  // body is not read or drawn again.
+  void drawSearchBars(int record, bool found);
   // The text viewer's frame for a document, with an empty window.
   void drawViewerFrame(const std::string& name);
   // The text colour of the viewer's window, for its lines.
@@ -106,6 +110,7 @@ class BookScreens {
   // The page description as the reader's page display leaves it, from one
   // page to the next (a menu page's choices stay until the next "S" page).
   PageDescription page_;
+  std::string ownMessage_;  // the message of the page drawn last with no search
   int contentsPage_ = 0;
 };
 

@@ -40,6 +40,9 @@ bool isDrawingCell(const Screen& screen, int row, int column);
 // with an href is a plain link (the page's script may add to it); one with
 // only an action is a button the Tab key reaches.
 std::string rowHtml(const Screen& screen, int row, std::span<const CellLink> links = {});
+// The same, added to the end of out.
+void appendRowHtml(std::string& out, const Screen& screen, int row,
+                   std::span<const CellLink> links = {});
 // The row's glyphs as UTF-8, trailing blanks removed (for the text export).
 std::string rowText(const Screen& screen, int row);
 // The columns where a text (code page 437 bytes) stands on a row, or 0.

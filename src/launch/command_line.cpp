@@ -1,5 +1,6 @@
 #include "launch/command_line.h"
 
+#include <dirent.h>
 #include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,15 +163,22 @@ std::string pathProblem(const std::filesystem::path& path) {
   if (!S_ISDIR(st.st_mode)) return shownPath(path) + ": " + notABookText();
   if (access(path.c_str(), R_OK | X_OK) != 0) return shownPath(path) + ": " + std::strerror(errno);
   // The book file as the reader finds it, in any case of its name.
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-    std::string name = entry.path().filename().string();
-    if (!sameDosName(name, kBookFileName)) continue;
-    std::error_code statError;
-    if (std::filesystem::is_directory(entry.path(), statError))
-      return shownPath(entry.path()) + ": is a folder, not the book file";
+  // The names are read as they are, a path made only for the one that
+  // matches, so that a shelf of a thousand books is listed quickly.
+  std::string problem;
+  if (DIR* dir = ::opendir(path.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (!sameDosName(entry->d_name, kBookFileName)) continue;
+      const std::filesystem::path found = path / entry->d_name;
+      std::error_code statError;
+      if (std::filesystem::is_directory(found, statError)) {
+        problem = shownPath(found) + ": is a folder, not the book file";
+        break;
+      }
+    }
+    ::closedir(dir);
   }
-  return {};
+  return problem;
 }
 
 std::string noBookNote(const std::filesystem::path& folder) {

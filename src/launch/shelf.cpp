@@ -1,5 +1,10 @@
 #include "launch/shelf.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -99,6 +104,35 @@ std::unique_ptr<InputFile> openShelfIssue(const BookPlace& place) {
   } catch (const VolumeError&) {
     throw BasicError(kDeviceIOError);
   }
+}
+
+// Whether the sub-folder name of folder (whose descriptor is at) holds an
+// entry ISSUE. An ISSUE that is a link to nothing, or no file, still
+// counts: a book that cannot be read. The exact name is looked at once,
+// here; only without it is the sub-folder listed for the name in another
+// case.
+bool holdsIssue(int at, const fs::path& folder, std::string_view name) {
+  std::string issue(name);
+  issue += '/';
+  issue += kBookFileName;
+  // Whether the entry is there, a link not followed, asking no more of the
+  // file system than that.
+  if (::faccessat(at, issue.c_str(), F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(resolveDosName(folder / name, kBookFileName), ignored));
+}
+
+// Whether a folder's entry is a file named as diskette images and archives
+// are (kVolumeNameEndings), which the shelf looks into.
+bool namedAsVolume(int at, const dirent* entry) {
+  std::string key = dosNameKey(entry->d_name);
+  bool named = std::any_of(
+      std::begin(kVolumeNameEndings), std::end(kVolumeNameEndings),
+      [&](std::string_view end) { return key.size() > end.size() && key.ends_with(end); });
+  if (!named) return false;
+  if (entry->d_type == DT_REG) return true;
+  struct stat st {};
+  return ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 class Shelf {
@@ -244,22 +278,6 @@ void readTitleInto(ShelfBook& book, FileSystem& files) {
 
 }  // namespace
 
-std::optional<ShelfBook> shelfBookIn(const fs::path& folder) {
-  // An ISSUE that is a link to nothing, or no file, is still a book: one
-  // that cannot be read.
-  // The exact name is looked at once, here; only without it is the folder
-  // listed for the name in another case.
-  std::error_code ignored;
-  if (!fs::exists(fs::symlink_status(folder / kBookFileName, ignored)) &&
-      !fs::exists(fs::symlink_status(resolveDosName(folder, kBookFileName), ignored)))
-    return std::nullopt;
-  ShelfBook book;
-  book.place = {
-      .source = folder, .inside = {}, .volume = nullptr, .folder = nullptr, .packed = false};
-  book.name = screenName(folder.filename().string());
-  return book;
-}
-
 void readShelfTitle(ShelfBook& book) {
   book.titleRead = true;
   book.title.clear();
@@ -294,19 +312,44 @@ ShelfBook readShelfBook(const BookPlace& place) {
 }
 
 std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
-  std::vector<ShelfBook> books;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (!it->is_directory(ignored)) continue;
-    if (auto book = shelfBookIn(it->path())) books.push_back(std::move(*book));
+  // The folder is read as names, each sub-folder looked at relative to it,
+  // and paths made only for the books found, sorted: a shelf of a
+  // thousand books starts about as fast as one book.
+  std::vector<std::string> names;
+  std::vector<std::string> volumes;  // the images and archives, by their names
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // A link or an entry of no known type is a folder if what it names is.
+      bool isFolder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        isFolder = ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
+      if (isFolder && holdsIssue(at, folder, name)) names.emplace_back(name);
+      if (!isFolder && namedAsVolume(at, entry)) volumes.emplace_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<ShelfBook> books(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    books[i].place = {.source = folder / names[i],
+                      .inside = {},
+                      .volume = nullptr,
+                      .folder = nullptr,
+                      .packed = false};
+    books[i].name = screenName(names[i]);
   }
   // Each image or archive is let go once its books are listed: a shelf of
   // many holds no file open for each. A damaged one is passed over.
-  for (const fs::path& file : volumeFilesIn(folder)) {
+  std::sort(volumes.begin(), volumes.end());
+  for (const std::string& file : volumes) {
     std::vector<BookPlace> inside;
     try {
-      inside = volumeBooks(file);
+      inside = volumeBooks(folder / file);
     } catch (const VolumeError&) {
       continue;
     }

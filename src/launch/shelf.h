@@ -7,7 +7,6 @@
 // to the shelf.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,6 @@ struct ShelfBook {
   bool notABook = false;   // its first record is no issue record
 };
 
-// The book in a folder as the shelf lists it, its title not yet read: a
-// folder with an entry ISSUE (tried by that exact name before the folder is
-// listed for it in another case). Without one there is no book (empty).
-std::optional<ShelfBook> shelfBookIn(const std::filesystem::path& folder);
 // The book in an image or archive as the shelf lists it, named after the
 // file and its folder inside it, its title read (the image is open now).
 ShelfBook readShelfBook(const BookPlace& place);
@@ -38,7 +33,9 @@ ShelfBook readShelfBook(const BookPlace& place);
 void readShelfTitle(ShelfBook& book);
 // The books one level below the folder, and those inside the images and
 // archives there, in the order of their names; the titles of the folders'
-// books not yet read: the shelf reads those of the rows it shows.
+// books not yet read (the shelf reads those of the rows it shows): a book is
+// a folder with an entry ISSUE, tried by that exact name before the folder
+// is listed for it in another case.
 std::vector<ShelfBook> findShelfBooks(const std::filesystem::path& folder);
 
 // A file or folder name (UTF-8, as the system keeps it) as code page 437

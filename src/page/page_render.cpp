@@ -93,7 +93,6 @@ void showPage(Console& con, BookFiles& files, const PageView& view, PageDescript
   beginPage(con, files, kBookFile, view.page);
   PageHeader header = readHeader(con, files);
   page.pageType = header.pageType;
-  page.pageMessage = view.findOn && view.justFound ? std::string(kHitMessage) : header.pageMessage;
   page.pageTarget = header.pageTarget;
   std::string trailer = drawPageLines(con, files, view.colourDisplay);
   // The background under the middle of the last page row, blink bit included.
@@ -103,10 +102,16 @@ void showPage(Console& con, BookFiles& files, const PageView& view, PageDescript
   page.nextPage = links.nextPage;
   page.menuPage = links.menuPage;
   if (holdsChoiceTable(page.pageType)) readChoices(page, trailer);
-  drawKeyHelp(con, pageKeyHelp(view.page, view.contentsPage, page.menuPage, view.findOn));
-  if (!page.pageMessage.empty()) showMessage(con, page.pageMessage);
+  drawPageBars(con, view, page, header.pageMessage);
   con.tone(300, 1);
   con.tone(1000, 0.5);
+}
+
+void drawPageBars(Console& con, const PageView& view, PageDescription& page,
+                  const std::string& ownMessage) {
+  page.pageMessage = view.findOn && view.justFound ? std::string(kHitMessage) : ownMessage;
+  drawKeyHelp(con, pageKeyHelp(view.page, view.contentsPage, page.menuPage, view.findOn));
+  if (!page.pageMessage.empty()) showMessage(con, page.pageMessage);
 }
 
 void showTitlePage(Console& con, BookFiles& files, int colourDisplay) {

@@ -26,6 +26,12 @@ PageView pageView(const Navigation& nav, const SearchState& search, const Screen
 // help, then two clicks. Sets the page description (the choice table only on
 // an "S" page; otherwise it keeps the last one).
 void showPage(Console& con, BookFiles& files, const PageView& view, PageDescription& page);
+// Rows 24 and 25 of a page showPage drew (the description it set), as the
+// view has them: the key help, and the page's own message (ownMessage) or,
+// just after a search found the page, the search's. Sets the description's
+// message to the one shown.
+void drawPageBars(Console& con, const PageView& view, PageDescription& page,
+                  const std::string& ownMessage);
 // Draws the first page of LOGO.2 (body lines only).
 void showTitlePage(Console& con, BookFiles& files, int colourDisplay);
 // Rows 1-23 become blanks, black on black.

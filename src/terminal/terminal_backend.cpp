@@ -219,6 +219,7 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     closeFrameFile();
     throw std::runtime_error("the terminal cannot be set up (TERM=" + shownTerm() + ")");
   }
+  runCursesAsResumed();
   active_ = true;
   gTerminalHeld = true;
   try {
@@ -227,6 +228,23 @@ TerminalBackend::TerminalBackend(bool mouse) : mouse_(mouse) {
     restore();
     throw;
   }
+}
+
+void TerminalBackend::runCursesAsResumed() {
+  // Until it has once been ended and resumed, curses takes itself for a
+  // low-level terminfo program and flushes its buffer after every cursor
+  // move: a frame reached the file in some thirty writes. Ended once now,
+  // with the bytes of the ending dropped (the terminal never saw the start
+  // they undo), the next update resumes it (its start again, and the whole
+  // screen), and from then on a frame goes out in as few writes as its
+  // buffer allows.
+  if (frameFile_ == stdout) return;
+  std::fflush(frameFile_);
+  const int fd = fileno(frameFile_);
+  const off_t started = lseek(fd, 0, SEEK_CUR);
+  endwin();
+  std::fflush(frameFile_);
+  if (started >= 0 && ftruncate(fd, started) == 0) lseek(fd, started, SEEK_SET);
 }
 
 void TerminalBackend::takeOver() {

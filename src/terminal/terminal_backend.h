@@ -121,6 +121,8 @@ class TerminalBackend : public Backend {
   void centreScreen();
   // Sends what curses has written since the last frame in one write().
   void sendFrame();
+  // Ends curses once at start, so that its updates run as after a resume.
+  void runCursesAsResumed();
   void closeFrameFile();
   void handleEvents();
   void checkSize();

@@ -44,9 +44,7 @@ void onEnd(int sig) {
 
 // A signal that whoever started the program set to be ignored (nohup, a
 // shell's background job) stays ignored.
-bool ignoredFromStart(int sig) {
-  struct sigaction old {};
-  if (sigaction(sig, nullptr, &old) != 0) return true;
+bool wasIgnored(const struct sigaction& old) {
   return !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN;
 }
 
@@ -90,9 +88,22 @@ void installSignalHandlers(int wakeFd) {
   gWakeFd = wakeFd;
   // The numbers the C library keeps for itself refuse a handler; that is
   // fine. After Ctrl-Z and fg the handlers are put in again.
-  for (int sig = 1; sig <= SIGRTMAX; ++sig)
-    if (endsByDefault(sig) && !ignoredFromStart(sig))
-      install(sig, onEnd, SA_RESETHAND | SA_NODEFER);
+  // One call a signal puts the handler in and learns what was there; a
+  // signal that was ignored gets that back. All are held back meanwhile, so
+  // that one ignored from the start never reaches the handler.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &before);
+  for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+    if (!endsByDefault(sig)) continue;
+    struct sigaction sa {
+    }, old{};
+    sa.sa_handler = onEnd;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    if (sigaction(sig, &sa, &old) == 0 && wasIgnored(old)) sigaction(sig, &old, nullptr);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   for (int sig : kWakingSignals) install(sig, onWake, SA_RESTART);
   // A printer command that goes away early must not end the reader.
   install(SIGPIPE, SIG_IGN, 0);

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "base/unique_fd.h"
 #include "support/scenario.h"
@@ -73,6 +75,53 @@ TEST(ReplacingFile, AFolderThatIsNotThereFailsWithItsErrno) {
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code().value(), ENOENT);
   }
+}
+
+// A group commits its files a full group at a time as they are added, the
+// rest at commit(); a group left without a commit, or past a file that
+// fails, leaves the old files whole and no temporary file.
+TEST(ReplacingFiles, CommitsInFullGroupsAndDropsWhatIsLeftAfterAFailure) {
+  testing::TempDir dir;
+  const std::size_t n = ReplacingFiles::kGroup + 1;
+  auto name = [](std::size_t i) { return "page" + std::to_string(i) + ".html"; };
+  for (std::size_t i = 0; i < n; ++i) dir.write(name(i), "old");
+  {
+    ReplacingFiles files;
+    for (std::size_t i = 0; i < n; ++i) files.add(dir.path() / name(i), "new");
+    // The first group went when the next file came; the last waits.
+    EXPECT_EQ(dir.read(name(0)), "new");
+    EXPECT_EQ(dir.read(name(n - 2)), "new");
+    EXPECT_EQ(dir.read(name(n - 1)), "old");
+  }
+  EXPECT_EQ(dir.read(name(n - 1)), "old");  // dropped without a commit
+  {
+    ReplacingFiles files;
+    files.add(dir.path() / name(n - 1), "new");
+    files.commit();
+  }
+  EXPECT_EQ(dir.read(name(n - 1)), "new");
+
+  // A folder with a file in it cannot be renamed over.
+  dir.write("a.html", "old");
+  dir.write("c.html", "old");
+  fs::create_directory(dir.path() / "b.html");
+  dir.write("b.html/inside", "x");
+  {
+    ReplacingFiles files;
+    files.add(dir.path() / "a.html", "new");
+    files.add(dir.path() / "b.html", "new");
+    files.add(dir.path() / "c.html", "new");
+    EXPECT_THROW(files.commit(), FileWriteError);
+  }
+  EXPECT_EQ(dir.read("a.html"), "new");
+  EXPECT_EQ(dir.read("c.html"), "old");
+  std::vector<std::string> names = {"a.html", "b.html", "c.html"};
+  for (std::size_t i = 0; i < n; ++i) names.push_back(name(i));
+  int others = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    if (std::find(names.begin(), names.end(), entry.path().filename().string()) == names.end())
+      ++others;
+  EXPECT_EQ(others, 0);
 }
 
 // A signal that ends the program at any step of a write leaves no

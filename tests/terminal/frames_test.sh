@@ -1,5 +1,5 @@
 # The reader's output and start in a real terminal: every page turn reaches
-# the terminal in one write, and nothing of the sound library is loaded before the first tone;
+# the terminal in one write (and the frame file in few), and nothing of the sound library is loaded before the first tone;
 # the first page's clicks load it when it is installed.
 source "$(dirname "$0")/session_lib.sh"
 
@@ -39,6 +39,14 @@ for turn in 1 2 3 4; do
 done
 kill "$tracer"
 wait "$tracer" 2>/dev/null
+# Curses writes each frame into a file in memory first, in pieces as
+# large as its buffer (about 2 KiB on 80 x 25): all but each frame's last
+# are full ones, not a piece for every cursor move.
+frame_fd=$(find "/proc/$pid/fd" -lname '/memfd:larder-frame*' -printf '%f\n' | head -1)
+[ -n "$frame_fd" ] || fail "no frame file among the reader's descriptors"
+read -r pieces bytes < <(awk -v fd="$frame_fd" '$2 ~ "^write\\(" fd "," { n++; b += $NF }
+  END { print n + 0, b + 0 }' "$TERM_DIR/trace")
+((pieces <= bytes / 1024 + 4)) || fail "4 page turns of $bytes bytes took $pieces writes to the frame file"
 frames=$(grep -c 'write(1,' "$TERM_DIR/trace")
 [ "$frames" = 4 ] || fail "4 page turns took $frames writes to the terminal:
 $(grep 'write(1,' "$TERM_DIR/trace" | cut -c1-100)"
