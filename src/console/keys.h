@@ -66,5 +66,12 @@ inline std::optional<MouseEvent> mouseEvent(const Key& k) {
   return MouseEvent{static_cast<MouseAction>(k[1]), static_cast<unsigned char>(k[2]),
                     static_cast<unsigned char>(k[3])};
 }
+// The key a turn of the wheel stands for where the wheel turns pages: PgUp
+// away from the user, PgDn towards; empty for a click.
+inline std::optional<Key> wheelPageKey(const MouseEvent& mouse) {
+  if (mouse.action == MouseAction::kWheelUp) return extendedKey(scan::kPgUp);
+  if (mouse.action == MouseAction::kWheelDown) return extendedKey(scan::kPgDn);
+  return std::nullopt;
+}
 
 }  // namespace larder

@@ -88,14 +88,7 @@ void drawShelfBars(Console& con, const ShelfBars& bars, int first, int count) {
 std::optional<Key> shelfKey(const Key& input) {
   std::optional<MouseEvent> mouse = mouseEvent(input);
   if (!mouse) return input;
-  switch (mouse->action) {
-    case MouseAction::kWheelUp:
-      return extendedKey(scan::kPgUp);
-    case MouseAction::kWheelDown:
-      return extendedKey(scan::kPgDn);
-    case MouseAction::kClick:
-      break;
-  }
+  if (std::optional<Key> turn = wheelPageKey(*mouse)) return turn;
   int entry = mouse->row - kShelfFirstRow;
   if (entry < 0 || entry >= kShelfRows) return std::nullopt;
   return ordinaryKey('A' + entry);

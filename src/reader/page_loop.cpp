@@ -152,14 +152,7 @@ void menuPageKeys(Reader& reader) {
 std::optional<Key> keyOfMouse(const Key& input, const Screen& screen, const PageDescription& page) {
   std::optional<MouseEvent> mouse = mouseEvent(input);
   if (!mouse) return input;
-  switch (mouse->action) {
-    case MouseAction::kWheelUp:
-      return extendedKey(scan::kPgUp);
-    case MouseAction::kWheelDown:
-      return extendedKey(scan::kPgDn);
-    case MouseAction::kClick:
-      break;
-  }
+  if (std::optional<Key> turn = wheelPageKey(*mouse)) return turn;
   if (pageKindOf(page.pageType) != PageKind::kMenu) return std::nullopt;
   std::optional<char> choice = choiceOnRow(screen, page.choiceKeys, mouse->row);
   if (!choice) return std::nullopt;
