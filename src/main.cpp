@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
       files = larder::readerFiles(books.front());
       bookPath = books.front().shown();
     } else {
-      for (const larder::BookPlace& place : books) shelf.push_back(larder::readShelfBook(place));
+      for (const larder::BookPlace& place : books) shelf.push_back(larder::shelfBookOf(place));
       heading = larder::screenFileName(line.folder.filename().string());
     }
   } else {

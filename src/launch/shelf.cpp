@@ -122,19 +122,6 @@ bool holdsIssue(int at, const fs::path& folder, std::string_view name) {
   return fs::exists(fs::symlink_status(resolveDosName(folder / name, kBookFileName), ignored));
 }
 
-// Whether a folder's entry is a file named as diskette images and archives
-// are (kVolumeNameEndings), which the shelf looks into.
-bool namedAsVolume(int at, const dirent* entry) {
-  std::string key = dosNameKey(entry->d_name);
-  bool named = std::any_of(
-      std::begin(kVolumeNameEndings), std::end(kVolumeNameEndings),
-      [&](std::string_view end) { return key.size() > end.size() && key.ends_with(end); });
-  if (!named) return false;
-  if (entry->d_type == DT_REG) return true;
-  struct stat st {};
-  return ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
 class Shelf {
  public:
   Shelf(Console& console, std::vector<ShelfBook> books, std::string_view heading)
@@ -288,6 +275,9 @@ void readShelfTitle(ShelfBook& book) {
     readTitleInto(book, *files);
   } catch (const BasicError& e) {
     book.error = e.number;
+  } catch (const VolumeError&) {
+    // The image or archive no longer holds the book it held when listed.
+    book.error = kDeviceIOError;
   }
 }
 
@@ -295,19 +285,13 @@ std::string screenFileName(std::string_view name) {
   return screenName(name);
 }
 
-ShelfBook readShelfBook(const BookPlace& place) {
+ShelfBook shelfBookOf(const BookPlace& place) {
   ShelfBook book;
   book.place = place;
   std::string name = place.source.filename().string();
   if (!place.inside.empty()) name += "/" + fs::path(place.inside).generic_string();
   std::replace(name.begin(), name.end(), '\\', '/');
   book.name = screenName(name);
-  book.titleRead = true;
-  try {
-    readTitleInto(book, *place.files());
-  } catch (const BasicError& e) {
-    book.error = e.number;
-  }
   return book;
 }
 
@@ -316,7 +300,7 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
   // and paths made only for the books found, sorted: a shelf of a
   // thousand books starts about as fast as one book.
   std::vector<std::string> names;
-  std::vector<std::string> volumes;  // the images and archives, by their names
+  std::vector<std::string> files;  // the other entries, to look for images and archives
   if (DIR* dir = ::opendir(folder.c_str())) {
     const int at = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
@@ -329,7 +313,7 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
         isFolder = ::fstatat(at, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
       }
       if (isFolder && holdsIssue(at, folder, name)) names.emplace_back(name);
-      if (!isFolder && namedAsVolume(at, entry)) volumes.emplace_back(name);
+      if (!isFolder) files.emplace_back(name);
     }
     ::closedir(dir);
   }
@@ -344,20 +328,9 @@ std::vector<ShelfBook> findShelfBooks(const fs::path& folder) {
     books[i].name = screenName(names[i]);
   }
   // Each image or archive is let go once its books are listed: a shelf of
-  // many holds no file open for each. A damaged one is passed over.
-  std::sort(volumes.begin(), volumes.end());
-  for (const std::string& file : volumes) {
-    std::vector<BookPlace> inside;
-    try {
-      inside = volumeBooks(folder / file);
-    } catch (const VolumeError&) {
-      continue;
-    }
-    for (const BookPlace& place : inside) {
-      books.push_back(readShelfBook(place));
-      books.back().place.release();
-    }
-  }
+  // many holds no file open for each.
+  for (const BookPlace& place : shelfVolumeBooks(folder, files))
+    books.push_back(shelfBookOf(place));
   // The folders and files share their parent: their whole paths sort as
   // their names.
   std::stable_sort(books.begin(), books.end(), [](const ShelfBook& a, const ShelfBook& b) {

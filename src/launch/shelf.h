@@ -26,14 +26,14 @@ struct ShelfBook {
 };
 
 // The book in an image or archive as the shelf lists it, named after the
-// file and its folder inside it, its title read (the image is open now).
-ShelfBook readShelfBook(const BookPlace& place);
+// file and its folder inside it, its title not yet read.
+ShelfBook shelfBookOf(const BookPlace& place);
 // Reads the book's issue record, its only read: the title, or why it cannot
 // be read.
 void readShelfTitle(ShelfBook& book);
 // The books one level below the folder, and those inside the images and
-// archives there, in the order of their names; the titles of the folders'
-// books not yet read (the shelf reads those of the rows it shows): a book is
+// archives there, in the order of their names; their titles not yet read
+// (the shelf reads those of the rows it shows): a book is
 // a folder with an entry ISSUE, tried by that exact name before the folder
 // is listed for it in another case.
 std::vector<ShelfBook> findShelfBooks(const std::filesystem::path& folder);

@@ -25,12 +25,7 @@ bool isFolder(const fs::directory_entry& entry) {
 // taken for what its bytes are, whatever its name.)
 bool isVolumeName(const fs::directory_entry& entry) {
   std::error_code error;
-  if (!entry.is_regular_file(error)) return false;
-  std::string name = dosNameKey(entry.path().filename().string());
-  for (std::string_view end : kVolumeNameEndings) {
-    if (name.size() > end.size() && name.ends_with(end)) return true;
-  }
-  return false;
+  return entry.is_regular_file(error) && namedAsVolume(entry.path().filename().string());
 }
 
 // The books inside the file, or none when it is no image or archive (or a
@@ -153,19 +148,20 @@ std::vector<BookPlace> volumeBooks(const fs::path& file) {
   return books;
 }
 
-std::vector<fs::path> volumeFilesIn(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (isVolumeName(entry)) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+bool namedAsVolume(std::string_view fileName) {
+  std::string name = dosNameKey(fileName);
+  return std::any_of(
+      std::begin(kVolumeNameEndings), std::end(kVolumeNameEndings),
+      [&](std::string_view end) { return name.size() > end.size() && name.ends_with(end); });
 }
 
-std::vector<BookPlace> shelfVolumeBooks(const fs::path& folder) {
+std::vector<BookPlace> shelfVolumeBooks(const fs::path& folder,
+                                        const std::vector<std::string>& fileNames) {
   std::vector<BookPlace> books;
-  for (const fs::path& file : volumeFilesIn(folder)) {
+  for (const std::string& name : fileNames) {
+    std::error_code error;
+    const fs::path file = folder / name;
+    if (!namedAsVolume(name) || !fs::is_regular_file(file, error)) continue;
     for (BookPlace& book : booksInside(file)) {
       book.release();
       books.push_back(std::move(book));

@@ -63,14 +63,18 @@ BookPlace openBookPlace(const std::filesystem::path& path);
 // inside it; throws VolumeError for a file that is none or is damaged.
 std::vector<BookPlace> volumeBooks(const std::filesystem::path& file);
 
-// The images and archives of a folder that a shelf of it looks into (named
-// as kVolumeNameEndings says), in the order of their names.
-std::vector<std::filesystem::path> volumeFilesIn(const std::filesystem::path& folder);
+// Whether a file of that name is one a shelf or a search over many books
+// looks into: named as diskette images and archives are
+// (kVolumeNameEndings, letters in any case).
+bool namedAsVolume(std::string_view fileName);
 
-// The books inside the images and archives of a folder (damaged ones are
-// passed over), as a shelf of that folder lists them beside its book
-// folders; in the order of their paths, each let go once listed.
-std::vector<BookPlace> shelfVolumeBooks(const std::filesystem::path& folder);
+// The books inside the images and archives among the files of a folder
+// named (those named as namedAsVolume says and that are regular files;
+// damaged ones are passed over), as a shelf of that folder lists them
+// beside its book folders; in the order of their paths, each let go once
+// listed.
+std::vector<BookPlace> shelfVolumeBooks(const std::filesystem::path& folder,
+                                        const std::vector<std::string>& fileNames);
 
 // A folder that could not be listed, which may hold books, and why.
 struct UnlistedFolder {

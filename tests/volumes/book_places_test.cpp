@@ -33,7 +33,10 @@ void makeShelf(const std::filesystem::path& shelf) {
 TEST(BookPlaces, AShelfListsEachBookInsideTheImagesAndArchivesOfItsFolder) {
   TempDir dir;
   makeShelf(dir.path());
-  std::vector<BookPlace> books = shelfVolumeBooks(dir.path());
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::vector<BookPlace> books = shelfVolumeBooks(dir.path(), names);
   EXPECT_EQ(shownPaths(books, dir.path()),
             (std::vector<std::string>{"pair.ZIP/ONE", "pair.ZIP/TWO", "soups.img"}));
   for (const BookPlace& book : books) {
