@@ -113,22 +113,28 @@ term_wait_text "Press any key to continue."
 [ -d "$TERM_DIR/home/prints/new" ] || fail "--print-to=~/prints/new was not made in the home folder"
 term_stop
 
+# From the opening screen: the next page, "*" there, the printer notice
+# given up with Esc, then End without a bookmark; the reader ends normally.
+print_fails_then_quit() {
+  session_ready
+  session_key Space "PgDn-Next"
+  term_send '*'
+  term_wait_row 25 "             Please ready the printer.  Press any key to continue."
+  session_ready
+  term_send Escape
+  term_wait_row 25 ""
+  session_ready
+  session_key End "Do you want to leave a BOOKMARK?"
+  term_send n
+  [ "$(term_wait_exit)" = 0 ] || fail "quitting after a failed printout did not end normally"
+}
+
 # A print folder that goes away while the reader runs: the printer notice,
 # Esc gives up, and at the end the reason is told below the screen.
 term_start "$LARDER_BIN/larder" --print-to gone book
 term_wait_text "Press any key to continue."
 rmdir "$TERM_DIR/gone"
-session_ready
-session_key Space "PgDn-Next"
-term_send '*'
-term_wait_row 25 "             Please ready the printer.  Press any key to continue."
-session_ready
-term_send Escape
-term_wait_row 25 ""
-session_ready
-session_key End "Do you want to leave a BOOKMARK?"
-term_send n
-[ "$(term_wait_exit)" = 0 ] || fail "quitting after a failed printout did not end normally"
+print_fails_then_quit
 session_expect "the reason after the end" "$(term_tmux capture-pane -p -J -t t | grep -v '^$')" \
   "larder: printing failed: gone: No such file or directory"
 term_stop
@@ -137,16 +143,6 @@ term_stop
 mkdir -p "$TERM_DIR/no-lp"
 term_start env PATH="$TERM_DIR/no-lp" "$LARDER_BIN/larder" book
 term_wait_text "Press any key to continue."
-session_ready
-session_key Space "PgDn-Next"
-term_send '*'
-term_wait_row 25 "             Please ready the printer.  Press any key to continue."
-session_ready
-term_send Escape
-term_wait_row 25 ""
-session_ready
-session_key End "Do you want to leave a BOOKMARK?"
-term_send n
-[ "$(term_wait_exit)" = 0 ] || fail "quitting after a failed printout did not end normally"
+print_fails_then_quit
 session_expect "the reason lp failed" "$(term_tmux capture-pane -p -J -t t | grep -v '^$')" \
   "larder: printing failed: lp: no such command on PATH (the package cups-client has it; --print-to saves printouts as files instead)"
