@@ -9,16 +9,22 @@
 namespace larder::testing {
 namespace {
 
-TEST(BookPages, EachRecipePageShowsWhatEnterOpens) {
-  TempDir work;
-  work.write("book.src",
-             "book\ncontents soup\n\npage soup\ntype I\ntarget SOUP.DOC\n|soup\n\n"
-             "page find\ntype I\ntarget index\n|find\n\npage odd\ntype I\ntarget soup.txt\n|odd\n\n"
-             "document SOUP.DOC\n|hot\n");
-  ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
+// `pages` of the book built from the source.
+ToolRun pagesOf(TempDir& work, const std::string& source) {
+  work.write("book.src", source);
+  EXPECT_EQ(runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
                 .status,
             0);
-  ToolRun run = runTool({"pages", (work.path() / "book").string()});
+  return runTool({"pages", (work.path() / "book").string()});
+}
+
+TEST(BookPages, EachRecipePageShowsWhatEnterOpens) {
+  TempDir work;
+  ToolRun run = pagesOf(
+      work,
+      "book\ncontents soup\n\npage soup\ntype I\ntarget SOUP.DOC\n|soup\n\n"
+      "page find\ntype I\ntarget index\n|find\n\npage odd\ntype I\ntarget soup.txt\n|odd\n\n"
+      "document SOUP.DOC\n|hot\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "    2  I  SOUP                         prev 0  next 0  menu 0  enter SOUP.DOC\n"
@@ -29,14 +35,11 @@ TEST(BookPages, EachRecipePageShowsWhatEnterOpens) {
 
 TEST(BookPages, OneLinePerPageWithItsLinksChoicesAndMessage) {
   TempDir work;
-  work.write("book.src",
-             "book\ncontents menu\n\npage menu\ntype S\nmessage Pick a ^letter^.\n"
-             "choice A dish\nchoice B dish\n|menu\n\npage dish\nname BOILED EGG\ntype I\n"
-             "previous menu\nmenu menu\n|egg\n");
-  ASSERT_EQ(runTool({"build", (work.path() / "book.src").string(), (work.path() / "book").string()})
-                .status,
-            0);
-  ToolRun run = runTool({"pages", (work.path() / "book").string()});
+  ToolRun run =
+      pagesOf(work,
+              "book\ncontents menu\n\npage menu\ntype S\nmessage Pick a ^letter^.\n"
+              "choice A dish\nchoice B dish\n|menu\n\npage dish\nname BOILED EGG\ntype I\n"
+              "previous menu\nmenu menu\n|egg\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "    2  S  MENU                         prev 0  next 0  menu 0  choices A=3 B=3  | "
